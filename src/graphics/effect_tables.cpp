@@ -1,0 +1,144 @@
+#include "graphics/effect_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kInvPi = 0.3183098861837907;
+constexpr double kInvTwoPi = 0.15915494309189535;
+constexpr double kTwoOverPi = 0.6366197723675814;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kFloatSineStep = 0.00153398046875;
+constexpr double kTrigStep = 0.006135923151542565;  // 2 pi / 1024
+constexpr size_t kClampRun = 2048;
+
+constexpr uint8_t kDitherMatrix[16] = {10, 4, 6, 8, 12, 0, 2, 14, 7, 9, 11, 5, 3, 15, 13, 1};
+
+// An angle-like value folded into 0 to 1023: negative values are lifted by one turn,
+// others taken modulo 1024, then truncated toward zero.
+int16_t WrapAngle(double a) {
+    const double wrapped = a < 0 ? a + 1024.0 : std::fmod(a, 1024.0);
+    return static_cast<int16_t>(wrapped);
+}
+
+int16_t WrapDistance(double distance) {
+    return static_cast<int16_t>(std::fmod(distance, 1024.0));
+}
+
+// Little-endian 16-bit values from a table file.
+const uint8_t* ReadWords(const uint8_t* from, std::vector<int16_t>& into) {
+    for (int16_t& v : into) {
+        v = static_cast<int16_t>(from[0] | from[1] << 8);
+        from += 2;
+    }
+    return from;
+}
+
+const uint8_t* ReadBytes(const uint8_t* from, std::vector<uint8_t>& into) {
+    std::copy(from, from + into.size(), into.begin());
+    return from + into.size();
+}
+
+}  // namespace
+
+size_t CEffectTables::StoredSize(int width, int height) {
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    return pixels + kClampSize + 6 * 2 * pixels + 2 * 2 * kTrigSize;
+}
+
+float CEffectTables::FloatSineEntry(size_t i) {
+    return static_cast<float>(std::sin(static_cast<double>(i) * kFloatSineStep));
+}
+
+void CEffectTables::Build(int width, int height, std::span<const uint8_t> stored) {
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (auto* map : {&centred_angle, &centred_distance, &top_angle, &top_distance, &ring_value,
+                      &ring_distance}) {
+        map->assign(pixels, 0);
+    }
+    sine1024.assign(kTrigSize, 0);
+    cosine1024.assign(kTrigSize, 0);
+    clamp.assign(kClampSize, 0);
+    dither.assign(pixels, 0);
+    float_sine.resize(kFloatSineSize);
+
+    for (size_t i = 0; i < kFloatSineSize; ++i) {
+        float_sine[i] = FloatSineEntry(i);
+    }
+    if (ReadStored(width, height, stored)) {
+        return;
+    }
+    ComputeClamp();
+    ComputeDither(width, height);
+    ComputeMaps(width, height);
+    ComputeTrig();
+}
+
+bool CEffectTables::ReadStored(int width, int height, std::span<const uint8_t> stored) {
+    if (stored.size() != StoredSize(width, height)) {
+        return false;
+    }
+    const uint8_t* at = stored.data();
+    at = ReadBytes(at, dither);
+    at = ReadBytes(at, clamp);
+    for (auto* table : {&centred_angle, &top_angle, &ring_value, &centred_distance, &top_distance,
+                        &ring_distance, &sine1024, &cosine1024}) {
+        at = ReadWords(at, *table);
+    }
+    return true;
+}
+
+void CEffectTables::ComputeClamp() {
+    for (size_t i = 0; i < 256; ++i) {
+        const auto run = clamp.begin() + static_cast<std::ptrdiff_t>(kClampZero + kClampRun * i);
+        std::fill(run, run + kClampRun, static_cast<uint8_t>(i));
+    }
+}
+
+void CEffectTables::ComputeDither(int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            dither[static_cast<size_t>(y) * width + x] = kDitherMatrix[(y % 4) * 4 + x % 4];
+        }
+    }
+}
+
+void CEffectTables::ComputeMaps(int width, int height) {
+    const int cx = width / 2;
+    const int cy = height / 2;
+    size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, ++i) {
+            const double dx = x - cx;
+            const double dy = y - cy;
+            const double distance = std::hypot(dx, dy);
+            centred_angle[i] = WrapAngle(std::sin(std::atan2(dy, dx) * kInvPi) * 1024.0);
+            centred_distance[i] = WrapDistance(distance);
+
+            const double top_dy = y;
+            top_angle[i] = WrapAngle(std::sin(std::atan2(top_dy, dx) * kInvTwoPi) * 1024.0);
+            top_distance[i] = WrapDistance(std::hypot(dx, top_dy));
+
+            double r = distance * kTwoOverPi;
+            if (r <= kTwoPi) {
+                r = kTwoPi;
+            }
+            ring_value[i] = WrapAngle(std::sin(kTwoPi / r) * 1024.0);
+            ring_distance[i] = centred_distance[i];
+        }
+    }
+}
+
+void CEffectTables::ComputeTrig() {
+    for (size_t i = 0; i < kTrigSize; ++i) {
+        const double t = static_cast<double>(i) * kTrigStep;
+        sine1024[i] = static_cast<int16_t>(std::sin(t) * 1024.0);
+        cosine1024[i] = static_cast<int16_t>(std::cos(t) * 1024.0);
+    }
+}
+
+CEffectTables& GetEffectTables() {
+    static CEffectTables tables;
+    return tables;
+}

@@ -1,0 +1,34 @@
+#include "platform/clipboard.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+class DesktopClipboard final : public ClipboardBackend {
+  public:
+    bool SetText(std::string_view utf8) override {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            return false;
+        }
+        const std::string text(utf8);
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    }
+};
+
+DesktopClipboard g_desktop;
+ClipboardBackend* g_backend = &g_desktop;
+
+}  // namespace
+
+bool SetClipboardText(std::string_view utf8) {
+    return g_backend->SetText(utf8);
+}
+
+void SetClipboardBackend(ClipboardBackend* backend) {
+    g_backend = backend != nullptr ? backend : &g_desktop;
+}
+
+}  // namespace platform
