@@ -1,0 +1,41 @@
+// Turns one character cell of Shift-JIS text into solid one-colour pixels.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/font_record.h"
+
+namespace platform {
+
+// A byte plane the glyph is drawn into: a glyph pixel sets its byte to 1, other bytes stay.
+struct RasterPlane {
+    uint8_t* bytes = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bytes from one row to the next
+};
+
+// The pixels a draw set, right and bottom exclusive; empty when it set none.
+struct RasterBounds {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+class GlyphRasterizer {
+  public:
+    virtual ~GlyphRasterizer() = default;
+    // Draws the character `cell` (one or two Shift-JIS bytes) in the face, cell height, weight
+    // and escapement of `font`, with its cell's top-left corner at (x, y) of `plane`; the cell
+    // turns about that corner by the escapement. Pixels outside the plane are dropped.
+    virtual RasterBounds DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
+                                  const RasterPlane& plane) = 0;
+};
+
+// The process's rasteriser over the installed Japanese faces.
+GlyphRasterizer& ProcessGlyphRasterizer();
+
+}  // namespace platform
