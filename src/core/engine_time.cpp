@@ -16,3 +16,7 @@ const CTimePeriod& GetTimePeriod() {
 uint32_t GetTime() {
     return platform::ProcessClock().NowMs();
 }
+
+void Sleep(uint32_t ms) {
+    platform::ProcessClock().SleepMs(ms);
+}

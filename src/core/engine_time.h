@@ -24,3 +24,5 @@ const CTimePeriod& GetTimePeriod();
 
 // Milliseconds of the process clock, wrapping after 2^32 ms.
 uint32_t GetTime();
+// Sleeps on the process clock.
+void Sleep(uint32_t ms);
