@@ -1,0 +1,132 @@
+#include "core/csv_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text_encoding.h"
+
+namespace {
+
+// Bytes of the character at `i`: a lead byte cut off by the end counts alone.
+int CharLength(const char* text, int length, int i) {
+    return platform::IsSjisLeadByte(text[i]) && i + 1 < length ? 2 : 1;
+}
+
+bool IsDelimiter(char c, char delimiter_a, int delimiter_b) {
+    return c == delimiter_a ||
+           (delimiter_b != CCsvText::kNoDelimiter && static_cast<unsigned char>(c) == delimiter_b);
+}
+
+// Copies whole characters of text[begin, end) that fit before out's ending zero.
+void CopyChars(const char* text, int length, int begin, int end, char* out, int out_size) {
+    if (out_size <= 0) {
+        return;
+    }
+    std::memset(out, 0, static_cast<size_t>(out_size));
+    int used = 0;
+    for (int i = begin; i < end;) {
+        const int n = CharLength(text, length, i);
+        if (used + n > out_size - 1) {
+            break;
+        }
+        std::memcpy(out + used, text + i, static_cast<size_t>(n));
+        used += n;
+        i += n;
+    }
+}
+
+// Offset of the first delimiter at or after `start`, or length.
+int FindDelimiter(const char* text, int length, int start, char delimiter_a, int delimiter_b) {
+    int i = start;
+    while (i < length && !IsDelimiter(text[i], delimiter_a, delimiter_b)) {
+        i += CharLength(text, length, i);
+    }
+    return i < length ? i : length;
+}
+
+int LineLength(const char* line) {
+    // A longer line is cut where a character starts.
+    const int length = static_cast<int>(strnlen(line, CCsvText::kMaxLine));
+    int i = 0;
+    while (i < length) {
+        const int n = platform::IsSjisLeadByte(line[i]) ? 2 : 1;
+        if (i + n > length) {
+            break;
+        }
+        i += n;
+    }
+    return i;
+}
+
+}  // namespace
+
+int CCsvText::CopyUntil(const char* text, int length, int start, char* out, int out_size,
+                        char delimiter_a, int delimiter_b) {
+    length = length < 0 ? 0 : length;
+    start = start < 0 ? 0 : (start > length ? length : start);
+    const int stop = FindDelimiter(text, length, start, delimiter_a, delimiter_b);
+    CopyChars(text, length, start, stop, out, out_size);
+    return stop + 1;
+}
+
+int CCsvText::GetToken(const char* text, int length, char* out, int out_size, char delimiter_a,
+                       int delimiter_b) {
+    return CopyUntil(text, length, 0, out, out_size, delimiter_a, delimiter_b);
+}
+
+int CCsvText::SkipLine(const char* text, int length, char delimiter) {
+    const int stop = FindDelimiter(text, length, 0, delimiter, kNoDelimiter);
+    return stop < length ? stop + 1 : length;
+}
+
+int CCsvText::ReadLine(const char* text, int length, char* out, int out_size) {
+    return CopyUntil(text, length, 0, out, out_size, '\n', '\r') + 1;
+}
+
+void CCsvText::RestAfter(const char* text, int length, char* out, int out_size, char delimiter) {
+    const int stop = FindDelimiter(text, length, 0, delimiter, kNoDelimiter);
+    CopyChars(text, length, stop < length ? stop + 1 : length, length, out, out_size);
+}
+
+int CCsvText::GetField(const char* line, char* out, int out_size, char delimiter, int n) {
+    char work[kMaxLine + 1];
+    const int line_length = LineLength(line);
+    CopyChars(line, line_length, 0, line_length, work, sizeof(work));
+    char rest[kMaxLine + 1];
+    for (int i = 0; i < n; ++i) {
+        RestAfter(work, static_cast<int>(std::strlen(work)), rest, sizeof(rest), delimiter);
+        std::memcpy(work, rest, sizeof(work));
+    }
+    const int length = static_cast<int>(std::strlen(work));
+    const int stop = FindDelimiter(work, length, 0, delimiter, kNoDelimiter);
+    if (stop == 0) {
+        return 0;
+    }
+    CopyChars(work, length, 0, stop, out, out_size);
+    return 1;
+}
+
+int CCsvText::GetFieldInt(const char* line, int* out, char delimiter, int n) {
+    char field[kMaxLine + 1];
+    if (!GetField(line, field, sizeof(field), delimiter, n)) {
+        return 0;
+    }
+    const char* p = field;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
+        ++p;
+    }
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') {
+        ++p;
+    }
+    int64_t value = 0;
+    const int64_t limit = negative ? -int64_t{INT32_MIN} : int64_t{INT32_MAX};
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > limit) {
+            value = limit;
+        }
+    }
+    *out = static_cast<int>(negative ? -value : value);
+    return 1;
+}

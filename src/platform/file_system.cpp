@@ -1,0 +1,178 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/text_encoding.h"
+
+namespace platform {
+namespace {
+
+bool Exists(const std::string& host_path) {
+    struct stat st {};
+    return lstat(host_path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` without regard to ASCII case, or `name`.
+std::string FindEntry(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return name;
+    }
+    std::string found = name;
+    while (const dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// Shift-JIS path with game separators -> UTF-8 path with "/" separators.
+std::string ToSlashes(std::string_view game_path) {
+    std::string sjis(game_path);
+    for (size_t i = 0; i < sjis.size(); ++i) {
+        if (IsSjisLeadByte(sjis[i])) {
+            ++i;
+        } else if (sjis[i] == '\\') {
+            sjis[i] = '/';
+        }
+    }
+    return SjisToUtf8(sjis);
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view game_path) {
+    const std::string path = ToSlashes(game_path);
+    if (path.empty() || Exists(path)) {
+        return path;
+    }
+    std::string resolved = path[0] == '/' ? "/" : "";
+    size_t start = resolved.size();
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        std::string part = path.substr(start, end - start);
+        if (!part.empty()) {
+            const std::string folder = resolved;
+            if (!resolved.empty() && resolved.back() != '/') {
+                resolved += '/';
+            }
+            if (part != "." && part != ".." && !Exists(resolved + part)) {
+                part = FindEntry(folder, part);
+            }
+            resolved += part;
+        }
+        start = end + 1;
+    }
+    if (path.back() == '/' && resolved.back() != '/') {
+        resolved += '/';
+    }
+    return resolved;
+}
+
+InputFile::~InputFile() {
+    Close();
+}
+
+bool InputFile::Open(std::string_view game_path) {
+    Close();
+    fd_ = open(HostPath(game_path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void InputFile::Close() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+uint64_t InputFile::Size() const {
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0) {
+        return 0;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
+size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
+    size_t done = 0;
+    while (fd_ >= 0 && done < length) {
+        const ssize_t n = pread(fd_, static_cast<char*>(buffer) + done, length - done,
+                                static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+bool IsFileReadable(std::string_view game_path) {
+    InputFile file;
+    return file.Open(game_path);
+}
+
+bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds) {
+    struct stat st {};
+    if (stat(HostPath(game_path).c_str(), &st) != 0) {
+        return false;
+    }
+    unix_seconds = static_cast<int64_t>(st.st_mtime);
+    return true;
+}
+
+bool MakeDirectory(std::string_view game_path) {
+    const std::string path = HostPath(game_path);
+    if (mkdir(path.c_str(), 0777) == 0) {
+        return true;
+    }
+    struct stat st {};
+    return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool AppendToFile(std::string_view game_path, std::string_view bytes) {
+    const int fd =
+        open(HostPath(game_path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0 && ok;
+}
+
+}  // namespace platform

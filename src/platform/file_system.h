@@ -1,0 +1,48 @@
+// Files named the game's way.
+//
+// Inside the program a path is Shift-JIS text that may separate folders with "\" (a "\" that is
+// the second byte of a double-byte character is part of that character, never a separator).
+// On disk names are UTF-8, and an existing file or folder is found without regard to ASCII case,
+// because the game's data spells names as it pleases.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The host path (UTF-8, "/" separators) of a game path. Components that exist on disk in
+// another ASCII case are replaced by their spelling on disk.
+std::string HostPath(std::string_view game_path);
+
+// A file opened for reading; closed by Close or the destructor.
+class InputFile {
+  public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool Open(std::string_view game_path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    uint64_t Size() const;
+    // Reads up to `length` bytes at `offset`; returns how many were read (short at the end).
+    size_t ReadAt(uint64_t offset, void* buffer, size_t length) const;
+
+  private:
+    int fd_ = -1;
+};
+
+// True when the file exists and can be opened for reading.
+bool IsFileReadable(std::string_view game_path);
+// The time of the file's last change in seconds since 1970 (UTC); false when it has none.
+bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds);
+// Creates the folder; true when it exists afterwards.
+bool MakeDirectory(std::string_view game_path);
+// Appends the bytes to the file, creating it when missing; false when it cannot be written.
+bool AppendToFile(std::string_view game_path, std::string_view bytes);
+
+}  // namespace platform

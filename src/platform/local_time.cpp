@@ -1,0 +1,52 @@
+#include "platform/local_time.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+LocalTime FromTm(const std::tm& tm) {
+    LocalTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.weekday = tm.tm_wday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    return t;
+}
+
+SystemLocalTime g_system_local_time;
+std::atomic<LocalTimeSource*> g_local_time{&g_system_local_time};
+
+}  // namespace
+
+LocalTime SystemLocalTime::Now() {
+    return FromUnixSeconds(static_cast<int64_t>(std::time(nullptr)));
+}
+
+LocalTime SystemLocalTime::FromUnixSeconds(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return FromTm(tm);
+}
+
+LocalTime FixedLocalTime::FromUnixSeconds(int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return FromTm(tm);
+}
+
+LocalTimeSource& ProcessLocalTime() {
+    return *g_local_time.load(std::memory_order_acquire);
+}
+
+void SetProcessLocalTime(LocalTimeSource* source) {
+    g_local_time.store(source ? source : &g_system_local_time, std::memory_order_release);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../support/temp_folder.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+TEST(FileSystem, GamePathsFindFilesWithoutRegardToCase) {
+    testing_support::TempFolder folder;
+    const std::string root = folder.Path();
+    std::filesystem::create_directories(root + "Save/Sub");
+    std::ofstream(root + "Save/Sub/Data01.DAT") << "x";
+    // "表" is 0x95 0x5C in Shift-JIS: its second byte is no separator.
+    std::ofstream(root + "\xE8\xA1\xA8.txt") << "y";
+
+    const std::string sjis_root = platform::Utf8ToSjis(root);
+    EXPECT_EQ(platform::HostPath(sjis_root + "save\\SUB\\data01.dat"),
+              root + "Save/Sub/Data01.DAT");
+    EXPECT_EQ(platform::HostPath(sjis_root + "表.txt"), root + "\xE8\xA1\xA8.txt");
+    EXPECT_TRUE(platform::IsFileReadable(sjis_root + "SAVE/sub/DATA01.dat"));
+    EXPECT_FALSE(platform::IsFileReadable(sjis_root + "save"));  // a folder is no file
+    // A name not on disk keeps its spelling, so it can be created.
+    EXPECT_EQ(platform::HostPath(sjis_root + "save\\New.txt"), root + "Save/New.txt");
+}
+
+TEST(FileSystem, ReadsAppendsAndMakesFolders) {
+    testing_support::TempFolder folder;
+    const std::string root = platform::Utf8ToSjis(folder.Path());
+    EXPECT_TRUE(platform::AppendToFile(root + "log.txt", "ab"));
+    EXPECT_TRUE(platform::AppendToFile(root + "LOG.TXT", "cd"));  // same file, other case
+
+    platform::InputFile file;
+    ASSERT_TRUE(file.Open(root + "log.txt"));
+    EXPECT_EQ(file.Size(), 4u);
+    char buffer[8] = {};
+    EXPECT_EQ(file.ReadAt(1, buffer, sizeof(buffer)), 3u);  // short at the end
+    EXPECT_STREQ(buffer, "bcd");
+
+    EXPECT_TRUE(platform::MakeDirectory(root + "save"));
+    EXPECT_TRUE(platform::MakeDirectory(root + "SAVE"));  // existing, in any case
+    EXPECT_FALSE(platform::MakeDirectory(root + "log.txt"));
+    int64_t seconds = 0;
+    EXPECT_TRUE(platform::FileModificationTime(root + "log.txt", seconds));
+    EXPECT_GT(seconds, 0);
+    EXPECT_FALSE(platform::FileModificationTime(root + "none", seconds));
+}
+
+}  // namespace
