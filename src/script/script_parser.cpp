@@ -1,0 +1,444 @@
+#include "script/script_parser.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "script/sjis_text.h"
+
+namespace {
+
+using script::CharLength;
+
+int Clamp(int position, int size) {
+    return std::clamp(position, 0, std::max(size, 0));
+}
+
+// Bytes taken by a blank at text[pos]: a space, a tab, a CR LF pair or a full-width blank.
+int BlankLength(const char* text, int pos, int size) {
+    const char c = text[pos];
+    if (c == ' ' || c == '\t') {
+        return 1;
+    }
+    if (pos + 1 < size &&
+        ((c == '\r' && text[pos + 1] == '\n') || (c == '\x81' && text[pos + 1] == '\x40'))) {
+        return 2;
+    }
+    return 0;
+}
+
+bool StartsWith(const char* text, int pos, int size, char a, char b) {
+    return pos + 1 < size && text[pos] == a && text[pos + 1] == b;
+}
+
+// The position just after the next occurrence of the pair a b at or after pos, or size.
+int SkipPast(const char* text, int pos, int size, char a, char b) {
+    for (; pos + 1 < size; ++pos) {
+        if (text[pos] == a && text[pos + 1] == b) {
+            return pos + 2;
+        }
+    }
+    return size;
+}
+
+// Comments as scripts and tags know them: "/*" runs through "*/", "//" through the next
+// CR LF. Returns the position after the comment at pos, or pos when none starts there.
+int SkipComment(const char* text, int pos, int size) {
+    if (StartsWith(text, pos, size, '/', '*')) {
+        return SkipPast(text, pos + 2, size, '*', '/');
+    }
+    if (StartsWith(text, pos, size, '/', '/')) {
+        return SkipPast(text, pos + 2, size, '\r', '\n');
+    }
+    return pos;
+}
+
+// A growing zero-terminated text in a fixed buffer. Once a character has not fitted, nothing
+// more is appended, so a cut text is always a prefix of the whole.
+class BoundedText {
+  public:
+    BoundedText(char* buffer, int size) : buffer_(buffer), capacity_(size - 1) {
+        if (size > 0) {
+            std::memset(buffer, 0, size);
+        }
+    }
+    // Appends length bytes when they fit in the capacity less reserve; returns whether they did.
+    bool Append(const char* bytes, int length, int reserve = 0) {
+        if (cut_ || length_ + length > capacity_ - reserve) {
+            cut_ = true;
+            return false;
+        }
+        std::memcpy(buffer_ + length_, bytes, length);
+        length_ += length;
+        return true;
+    }
+    void AppendClosing(char c) {
+        if (length_ < capacity_) {
+            buffer_[length_++] = c;
+        }
+    }
+    void Clear() {
+        std::memset(buffer_, 0, length_);
+        length_ = 0;
+        cut_ = false;
+    }
+    int length() const { return length_; }
+
+  private:
+    char* buffer_;
+    int capacity_;
+    int length_ = 0;
+    bool cut_ = false;
+};
+
+// The scan behind ScanBracket. Stores where the open character stood (size when none) and
+// returns the position of the close character, or size. An over-long bracket is cut so that
+// the copy still ends with its close character.
+int FindBracket(const char* text, int size, int position, char* out, int out_size, char open,
+                char close, int* open_position) {
+    BoundedText copy(out, out_size);
+    *open_position = size;
+    int pos = Clamp(position, size);
+    while (pos < size) {
+        const int after_comment = SkipComment(text, pos, size);
+        if (after_comment != pos) {
+            pos = after_comment;
+            continue;
+        }
+        const char c = text[pos];
+        if (c == '\0') {
+            return size;
+        }
+        if (c == open) {
+            break;
+        }
+        pos += CharLength(text, pos, size);
+    }
+    if (pos >= size) {
+        return size;
+    }
+    *open_position = pos;
+    bool in_parentheses = false;
+    while (pos < size) {
+        const int step = CharLength(text, pos, size);
+        if (step == 1) {
+            const char c = text[pos];
+            if (c == '(') {
+                in_parentheses = true;
+            } else if (c == ')') {
+                in_parentheses = false;
+            } else if (c == close && !in_parentheses) {
+                copy.AppendClosing(c);
+                return pos;
+            }
+        }
+        copy.Append(text + pos, step, 1);
+        pos += step;
+    }
+    return size;
+}
+
+}  // namespace
+
+CScriptParser::CScriptParser() : work_(std::make_unique<char[]>(kWorkSize)) {}
+
+int CScriptParser::ScanBracket(const char* text, int size, int position, char* out, int out_size,
+                               char open, char close) {
+    int open_position = 0;
+    return FindBracket(text, size, position, out, out_size, open, close, &open_position);
+}
+
+int CScriptParser::NextItem(const char* text, int size, int position, char* out, int out_size,
+                            int window_has_text) {
+    if (out_size > 0) {
+        std::memset(out, 0, out_size);
+    }
+    BoundedText run(work_.get(), std::min(work_size_, out_size));
+    position = Clamp(position, size);
+    char tag[kTagSize];
+    int tag_start = size;
+    const int close = FindBracket(text, size, position, tag, kTagSize, '<', '>', &tag_start);
+
+    int pos = position;
+    while (pos < tag_start) {
+        const char c = text[pos];
+        if (c == '[') {
+            for (++pos; pos < size && text[pos] != ']'; pos += CharLength(text, pos, size)) {
+            }
+            pos = std::min(pos + 1, size);
+            continue;
+        }
+        if (StartsWith(text, pos, size, '/', '/')) {
+            for (pos += 2; pos < size && text[pos] != '\r' && text[pos] != '\n'; ++pos) {
+            }
+            continue;
+        }
+        if (StartsWith(text, pos, size, '/', '*')) {
+            pos = SkipPast(text, pos + 2, size, '*', '/');
+            continue;
+        }
+        if ((c == '\r' || c == '\n') && run.length() == 0 && window_has_text != 1) {
+            ++pos;
+            continue;
+        }
+        const int step = CharLength(text, pos, tag_start);
+        if (!run.Append(text + pos, step) && run.length() > 0) {
+            // The run is full: hand it out now, the rest follows as the next item.
+            std::memcpy(out, work_.get(), run.length());
+            return pos;
+        }
+        pos += step;
+    }
+    if (run.length() > 0) {
+        std::memcpy(out, work_.get(), run.length());
+        return tag_start;
+    }
+    script::CopyCut(out, out_size, tag, static_cast<int>(std::strlen(tag)));
+    return std::min(close + 1, size);
+}
+
+int CScriptParser::IsText(const char* item) {
+    return item[0] == '<' ? 0 : 1;
+}
+
+int CScriptParser::Equals(const char* a, const char* b) {
+    return script::NamesEqual(a, b, INT_MAX) ? 1 : 0;
+}
+
+int CScriptParser::GetTagName(const char* tag, char* out, int out_size) {
+    const int length = static_cast<int>(std::strlen(tag));
+    BoundedText name(out, out_size);
+    int name_length = 0;
+    int pos = length > 0 ? 1 : 0;
+    while (pos < length) {
+        const int blank = BlankLength(tag, pos, length);
+        if (blank > 0) {
+            pos += blank;
+            if (name_length > 0) {
+                return pos;
+            }
+            continue;
+        }
+        const int step = CharLength(tag, pos, length);
+        if (step == 2) {
+            pos += step;
+            continue;
+        }
+        if (tag[pos] == '>') {
+            return pos + 1;
+        }
+        name.Append(tag + pos, 1);
+        ++name_length;
+        ++pos;
+    }
+    return pos;
+}
+
+int CScriptParser::CountArgs(const char* tag, int position) {
+    const int length = static_cast<int>(std::strlen(tag));
+    int pos = Clamp(position, length);
+    if (pos == length) {
+        return 0;
+    }
+    int commas = 0;
+    bool in_parentheses = false;
+    while (pos < length) {
+        const int after_comment = SkipComment(tag, pos, length);
+        if (after_comment != pos) {
+            pos = after_comment;
+            continue;
+        }
+        const int step = CharLength(tag, pos, length);
+        if (step == 1) {
+            const char c = tag[pos];
+            if (c == '(') {
+                in_parentheses = true;
+            } else if (c == ')') {
+                in_parentheses = false;
+            } else if (c == ',') {
+                ++commas;
+            } else if (c == '>' && !in_parentheses) {
+                return std::min(commas + 1, kMaxArgs);
+            }
+        }
+        pos += step;
+    }
+    return std::min(commas, kMaxArgs);
+}
+
+int CScriptParser::ExtractArg(const char* tag, int position, int index, char* out, int out_size) {
+    const int length = static_cast<int>(std::strlen(tag));
+    char arg[kArgSize];
+    BoundedText current(arg, kArgSize);
+    int current_index = 0;
+    bool in_parentheses = false;
+    bool found = false;
+    int pos = Clamp(position, length);
+    while (pos < length && !found) {
+        const int after_comment = SkipComment(tag, pos, length);
+        if (after_comment != pos) {
+            pos = after_comment;
+            continue;
+        }
+        const int step = CharLength(tag, pos, length);
+        if (step == 1) {
+            const char c = tag[pos];
+            if (c == '(') {
+                in_parentheses = true;
+            } else if (c == ')') {
+                in_parentheses = false;
+            } else if (c == ',') {
+                found = current_index == index;
+                if (!found) {
+                    current.Clear();
+                    ++current_index;
+                    ++pos;
+                }
+                continue;
+            } else if (c == '>' && !in_parentheses) {
+                if (current_index != index) {
+                    return 0;
+                }
+                found = true;
+                continue;
+            }
+        }
+        current.Append(tag + pos, step);
+        pos += step;
+    }
+    if (!found) {
+        return 0;
+    }
+    Trim(arg);
+    script::CopyCut(out, out_size, arg, static_cast<int>(std::strlen(arg)));
+    return 1;
+}
+
+int CScriptParser::GetCommand(const char* tag, char* name_out, int name_size) {
+    const int position = GetTagName(tag, name_out, name_size);
+    return CountArgs(tag, position);
+}
+
+int CScriptParser::GetArg(const char* tag, int index, char* out, int out_size) {
+    if (index < 0 || index >= kMaxArgs) {
+        return 0;
+    }
+    char name[kArgSize];
+    const int position = GetTagName(tag, name, kArgSize);
+    return ExtractArg(tag, position, index, out, out_size);
+}
+
+char* CScriptParser::Trim(char* text) {
+    const int length = static_cast<int>(std::strlen(text));
+    int start = 0;
+    for (int blank; start < length && (blank = BlankLength(text, start, length)) > 0;) {
+        start += blank;
+    }
+    int end = start;
+    for (int pos = start; pos < length;) {
+        const int blank = BlankLength(text, pos, length);
+        if (blank > 0) {
+            pos += blank;
+        } else {
+            pos += CharLength(text, pos, length);
+            end = pos;
+        }
+    }
+    std::memmove(text, text + start, end - start);
+    text[end - start] = '\0';
+    return text;
+}
+
+int CScriptParser::ReadLabel(const char* text, int size, int position, char* out, int out_size) {
+    return std::min(ScanBracket(text, size, position, out, out_size, '[', ']') + 1, size);
+}
+
+int CScriptParser::CountLabels(const char* text, int size) {
+    char label[kTagSize];
+    int count = 0;
+    for (int pos = ReadLabel(text, size, 0, label, kTagSize); pos < size;
+         pos = ReadLabel(text, size, pos, label, kTagSize)) {
+        ++count;
+    }
+    return count;
+}
+
+int CScriptParser::AllocLabels(SScriptState& state, int count) {
+    FreeLabels(state);
+    if (count > 0) {
+        state.labels = std::make_unique<SScriptLabel[]>(count);
+        state.label_count = count;
+    }
+    return 1;
+}
+
+int CScriptParser::SetLabel(SScriptState& state, int index, const char* bracketed_name,
+                            int position) {
+    if (index < 0 || index >= state.label_count || bracketed_name[0] == '\0') {
+        return 0;
+    }
+    SScriptLabel& row = state.labels[index];
+    row = SScriptLabel{};
+    row.position = position;
+    const int inner = std::max(static_cast<int>(std::strlen(bracketed_name)) - 2, 0);
+    const char* name = bracketed_name + 1;
+    std::memcpy(row.name, name, script::FitOnCharBoundary(name, inner, kLabelNameSize));
+    return 1;
+}
+
+int CScriptParser::BuildLabels(SScriptState& state) {
+    AllocLabels(state, CountLabels(state.text, state.size));
+    char label[kTagSize];
+    int index = 0;
+    for (int pos = ReadLabel(state.text, state.size, 0, label, kTagSize); pos < state.size;
+         pos = ReadLabel(state.text, state.size, pos, label, kTagSize)) {
+        SetLabel(state, index++, label, pos);
+    }
+    return 1;
+}
+
+int CScriptParser::FindLabel(const SScriptState& state, const char* name) {
+    for (int i = 0; i < state.label_count; ++i) {
+        if (script::NamesEqual(state.labels[i].name, name, kLabelNameSize)) {
+            return state.labels[i].position;
+        }
+    }
+    return -1;
+}
+
+int CScriptParser::FreeLabels(SScriptState& state) {
+    state.labels.reset();
+    state.label_count = 0;
+    return 1;
+}
+
+int CScriptParser::ClearCallStack(SScriptState& state) {
+    state.call_stack = SCallStack{};
+    return 1;
+}
+
+int CScriptParser::PushCall(SCallStack& stack, int position, const char* script_name) {
+    if (stack.top < 0 || stack.top >= kCallStackDepth) {
+        return 0;
+    }
+    char* name = stack.name[stack.top];
+    script::CopyCut(name, kScriptNameSize, script_name,
+                    static_cast<int>(strnlen(script_name, kScriptNameSize)));
+    stack.position[stack.top] = position;
+    ++stack.top;
+    return 1;
+}
+
+int CScriptParser::PopCall(SCallStack& stack, char* name_out, int name_size) {
+    if (stack.top <= 0) {
+        stack.top = 0;
+        return -1;
+    }
+    stack.top = std::min(stack.top, kCallStackDepth) - 1;
+    char* name = stack.name[stack.top];
+    script::CopyCut(name_out, name_size, name, static_cast<int>(strnlen(name, kScriptNameSize)));
+    const int position = stack.position[stack.top];
+    stack.position[stack.top] = 0;
+    std::memset(name, 0, kScriptNameSize);
+    return position;
+}

@@ -1,0 +1,231 @@
+#include "script/variable_manager.h"
+
+#include <cstring>
+
+#include "script/number_argument.h"
+#include "script/sjis_text.h"
+
+namespace {
+
+constexpr int kLineSize = 1024;
+
+// --- Table reading; to be replaced by the shared CSV reader. ---
+// The text up to the first CR or LF into line; returns the start of the next line (lines
+// end with CR LF).
+int ReadLine(const char* text, int size, int pos, char* line) {
+    int end = pos;
+    while (end < size && text[end] != '\r' && text[end] != '\n') {
+        end += script::CharLength(text, end, size);
+    }
+    script::CopyCut(line, kLineSize, text + pos, end - pos);
+    return end + 2;
+}
+
+int SkipLine(const char* text, int size) {
+    for (int pos = 0; pos < size; pos += script::CharLength(text, pos, size)) {
+        if (text[pos] == '\n') {
+            return pos + 1;
+        }
+    }
+    return size;
+}
+
+// Field n of a comma-separated line; 0 and out unchanged when it is empty or missing.
+int GetField(const char* line, char* out, int n) {
+    const int size = static_cast<int>(std::strlen(line));
+    int start = 0;
+    for (int pos = 0; pos < size && n > 0; pos += script::CharLength(line, pos, size)) {
+        if (line[pos] == ',') {
+            --n;
+            start = pos + 1;
+        }
+    }
+    if (n > 0) {
+        return 0;
+    }
+    int end = start;
+    while (end < size && line[end] != ',') {
+        end += script::CharLength(line, end, size);
+    }
+    if (end == start) {
+        return 0;
+    }
+    script::CopyCut(out, kLineSize, line + start, end - start);
+    return 1;
+}
+// --- End of table reading. ---
+
+// The declaration lines after the header, each handed to visit with its fields 0 to 4
+// read fresh (a field that is empty or missing is an empty text).
+template <typename Visit>
+void ForEachDeclaration(const char* text, int size, Visit visit) {
+    char line[kLineSize];
+    char fields[5][kLineSize];
+    int number = 0;
+    for (int pos = SkipLine(text, size); pos < size; ++number) {
+        pos = ReadLine(text, size, pos, line);
+        for (int i = 0; i < 5; ++i) {
+            std::memset(fields[i], 0, kLineSize);
+            GetField(line, fields[i], i);
+        }
+        visit(number, fields);
+    }
+}
+
+bool IsStringType(const char* type) {
+    return script::NamesEqual(type, "STR", kLineSize);
+}
+
+void CopyName(char (&name)[kVariableNameSize], const char* text) {
+    const int length = static_cast<int>(std::strlen(text));
+    std::memcpy(name, text, script::FitOnCharBoundary(text, length, kVariableNameSize));
+}
+
+void CopyValue(char (&value)[kStringValueSize], const char* text) {
+    script::CopyCut(value, kStringValueSize, text,
+                    static_cast<int>(strnlen(text, kStringValueSize)));
+}
+
+}  // namespace
+
+int CVariableManager::LoadText(const char* text, int size) {
+    int numeric = 0;
+    int strings = 0;
+    ForEachDeclaration(text, size, [&](int, const char(*fields)[kLineSize]) {
+        ++(IsStringType(fields[0]) ? strings : numeric);
+    });
+    Allocate(numeric, strings);
+    numeric = 0;
+    strings = 0;
+    ForEachDeclaration(text, size, [&](int number, const char(*fields)[kLineSize]) {
+        if (IsStringType(fields[0])) {
+            SStringVariable& record = strings_[strings++];
+            record.handle = number;
+            CopyName(record.name, fields[1]);
+            CopyValue(record.value, fields[2]);
+        } else {
+            SNumericVariable& record = numeric_[numeric++];
+            record.handle = number;
+            CopyName(record.name, fields[1]);
+            record.value = script::ReadDecimal(fields[2]);
+            record.minimum = script::ReadDecimal(fields[3]);
+            record.maximum = script::ReadDecimal(fields[4]);
+        }
+    });
+    return 1;
+}
+
+SNumericVariable* CVariableManager::FindNumericRecord(const char* name) const {
+    for (int i = 0; i < numeric_count_; ++i) {
+        if (script::NamesEqual(numeric_[i].name, name, kVariableNameSize)) {
+            return &numeric_[i];
+        }
+    }
+    return nullptr;
+}
+
+SStringVariable* CVariableManager::FindStringRecord(const char* name) const {
+    for (int i = 0; i < string_count_; ++i) {
+        if (script::NamesEqual(strings_[i].name, name, kVariableNameSize)) {
+            return &strings_[i];
+        }
+    }
+    return nullptr;
+}
+
+const SNumericVariable* CVariableManager::FindNumeric(const char* name) const {
+    return FindNumericRecord(name);
+}
+
+const SStringVariable* CVariableManager::FindString(const char* name) const {
+    return FindStringRecord(name);
+}
+
+const SNumericVariable* CVariableManager::GetNumericAt(int index) const {
+    return index >= 0 && index < numeric_count_ ? &numeric_[index] : nullptr;
+}
+
+const SStringVariable* CVariableManager::GetStringAt(int index) const {
+    return index >= 0 && index < string_count_ ? &strings_[index] : nullptr;
+}
+
+int32_t CVariableManager::GetValue(const char* name) const {
+    const SNumericVariable* record = FindNumericRecord(name);
+    return record ? record->value : 0;
+}
+
+// notify asks for the variable viewer's row update, which does nothing in this game.
+int CVariableManager::SetValue(const char* name, int32_t value, [[maybe_unused]] int notify) {
+    SNumericVariable* record = FindNumericRecord(name);
+    if (!record) {
+        return 0;
+    }
+    // Both tests look at the value given, so a minimum above the maximum is kept as it was.
+    record->value = value;
+    if (value < record->minimum) {
+        record->value = record->minimum;
+    }
+    if (value >= record->maximum) {
+        record->value = record->maximum;
+    }
+    return 1;
+}
+
+int CVariableManager::GetString(const char* name, char* out, int out_size) const {
+    const SStringVariable* record = FindStringRecord(name);
+    if (!record) {
+        return 0;
+    }
+    script::CopyCut(out, out_size, record->value,
+                    static_cast<int>(strnlen(record->value, kStringValueSize)));
+    return 1;
+}
+
+int CVariableManager::SetString(const char* name, const char* text, [[maybe_unused]] int notify) {
+    SStringVariable* record = FindStringRecord(name);
+    if (!record) {
+        return 0;
+    }
+    script::CopyCut(record->value, kStringValueSize, text, static_cast<int>(std::strlen(text)));
+    return 1;
+}
+
+int CVariableManager::RestoreNumeric(const char* name, const SNumericVariable& record,
+                                     [[maybe_unused]] int notify) {
+    SNumericVariable* target = FindNumericRecord(name);
+    if (!target) {
+        return 0;
+    }
+    *target = record;
+    return 1;
+}
+
+int CVariableManager::RestoreString(const char* name, const SStringVariable& record,
+                                    [[maybe_unused]] int notify) {
+    SStringVariable* target = FindStringRecord(name);
+    if (!target) {
+        return 0;
+    }
+    *target = record;
+    return 1;
+}
+
+int CVariableManager::Allocate(int numeric_count, int string_count) {
+    Destroy();
+    if (numeric_count > 0) {
+        numeric_ = std::make_unique<SNumericVariable[]>(numeric_count);
+        numeric_count_ = numeric_count;
+    }
+    if (string_count > 0) {
+        strings_ = std::make_unique<SStringVariable[]>(string_count);
+        string_count_ = string_count;
+    }
+    return 1;
+}
+
+void CVariableManager::Destroy() {
+    numeric_.reset();
+    strings_.reset();
+    numeric_count_ = 0;
+    string_count_ = 0;
+}
