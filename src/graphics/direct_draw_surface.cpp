@@ -1,0 +1,246 @@
+#include "graphics/direct_draw_surface.h"
+
+#include <algorithm>
+
+#include "core/engine_globals.h"
+#include "core/klv_app.h"
+#include "graphics/pixel_convert.h"
+#include "platform/window_messages.h"
+
+CDirectDrawSurface::CDirectDrawSurface() {
+    SetHandlerName("CDirectDrawSurface");
+}
+
+CDirectDrawSurface::~CDirectDrawSurface() = default;
+
+void CDirectDrawSurface::AdoptStore(std::unique_ptr<graphics::PixelStore> store,
+                                    uint32_t placement) {
+    surface_ = std::move(store);
+    desc_ = surface_->Describe();
+    format_ = desc_.format;
+    pixels_ = surface_->Lock();
+    surface_->Unlock();
+    placement_ = placement;
+}
+
+namespace {
+
+// Memory stores live where the program asked; a store that cannot be made fails for its
+// size or format, or for want of memory.
+int StoreFailure(int width, int height, SurfaceFormat format) {
+    return width <= 0 || height <= 0 || !graphics::IsPixelFormat(format) ? kSurfaceInvalidParams
+                                                                         : kSurfaceOutOfMemory;
+}
+
+}  // namespace
+
+int CDirectDrawSurface::Create(int width, int height, uint32_t placement, SurfaceFormat format) {
+    if (format == kSurfaceFormatNone) {
+        placement_ = placement;
+        return CDIB::Create(width, height, 1, 24);
+    }
+    if (surface_) {
+        return 1;
+    }
+    auto store = graphics::PixelStore::Make(width, height, format);
+    if (!store) {
+        return StoreFailure(width, height, format);
+    }
+    // A plane kept from before a rebuild stays as it is.
+    if (GetAlphaMap().Create(width, height) == 2) {
+        return kSurfaceOutOfMemory;
+    }
+    AdoptStore(std::move(store), placement);
+    SetHasAlpha(1);
+    ClearDirtyRect();
+    return 0;
+}
+
+int CDirectDrawSurface::OnMessage(WindowHandle, uint32_t message, uintptr_t, intptr_t) {
+    if (message != platform::WM_PAINT) {
+        return 0;
+    }
+    if (format_ != kSurfaceFormatNone) {
+        if (!backBuffer_) {
+            return 0;
+        }
+        dirty_ = SurfaceRect{0, 0, GetWidth(), GetHeight()};
+    }
+    if (CKLVApp* app = GetApp()) {
+        app->GetDraw().Flip();
+    }
+    return 0;
+}
+
+void CDirectDrawSurface::Attach(std::unique_ptr<graphics::PixelStore> store) {
+    if (!store) {
+        return;
+    }
+    AdoptStore(std::move(store), kSurfaceSystemMemory);
+}
+
+void CDirectDrawSurface::Release() {
+    if (format_ == kSurfaceFormatNone) {
+        CDIB::Release();
+    }
+    GetAlphaMap().Destroy();
+    fileName_.clear();
+    ReleaseSurface();
+}
+
+void CDirectDrawSurface::ReleaseSurface() {
+    surface_.reset();
+    pixels_ = nullptr;
+    desc_.pixels = nullptr;
+}
+
+int CDirectDrawSurface::Restore() {
+    return surface_ ? surface_->Restore() : 1;
+}
+
+uint8_t* CDirectDrawSurface::Lock() {
+    if (format_ == kSurfaceFormatNone) {
+        return GetBits();
+    }
+    if (placement_ == kSurfaceSystemMemory || !surface_) {
+        return pixels_;
+    }
+    return surface_->Lock();
+}
+
+int CDirectDrawSurface::Unlock() {
+    if (placement_ == kSurfaceVideoMemory && surface_ && format_ != kSurfaceFormatNone) {
+        return surface_->Unlock();
+    }
+    return 0;
+}
+
+int CDirectDrawSurface::GetWidth() const {
+    return format_ == kSurfaceFormatNone ? CDIB::GetWidth() : desc_.width;
+}
+
+int CDirectDrawSurface::GetHeight() const {
+    return format_ == kSurfaceFormatNone ? CDIB::GetHeight() : desc_.height;
+}
+
+int CDirectDrawSurface::GetPitch() const {
+    return format_ == kSurfaceFormatNone ? CDIB::GetStride() : desc_.pitch;
+}
+
+uint32_t CDirectDrawSurface::GetMemoryCaps() const {
+    return format_ == kSurfaceFormatNone ? kSurfaceSystemMemory : placement_;
+}
+
+std::string CDirectDrawSurface::GetFileName() const {
+    return format_ == kSurfaceFormatNone ? std::string(CDIB::GetFileName()) : fileName_;
+}
+
+void CDirectDrawSurface::AddDirtyRect(int left, int top, int right, int bottom) {
+    if (!IsDirty()) {
+        dirty_ = SurfaceRect{left, top, right, bottom};
+        return;
+    }
+    dirty_.left = std::min(dirty_.left, left);
+    dirty_.top = std::min(dirty_.top, top);
+    dirty_.right = std::max(dirty_.right, right);
+    dirty_.bottom = std::max(dirty_.bottom, bottom);
+}
+
+int CDirectDrawSurface::IsDirty() const {
+    return (dirty_.left | dirty_.top | dirty_.right | dirty_.bottom) != 0 ? 1 : 0;
+}
+
+int CDirectDrawSurface::FillRect(int x, int y, int w, int h, uint8_t red, uint8_t green,
+                                 uint8_t blue) {
+    if (format_ == kSurfaceFormatNone) {
+        CDIB::FillRect(x, y, w, h, blue, green, red);
+        return 0;
+    }
+    if (!surface_) {
+        return 3;
+    }
+    uint8_t* pixels = Lock();
+    if (!pixels) {
+        return 1;
+    }
+    BltRect r = graphics::MakeFillRect(x, y, w, h, desc_.width, desc_.height);
+    if (!ClipBlt(r)) {
+        Unlock();
+        return 2;
+    }
+    AddDirtyRect(r.outDstX, r.outDstY, r.outDstX + r.outW, r.outDstY + r.outH);
+    graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        using F = decltype(traits);
+        const auto value = F::Pack(red, green, blue);
+        for (int i = 0; i < r.outH; ++i) {
+            uint8_t* row = pixels + static_cast<ptrdiff_t>(r.outDstY + i) * desc_.pitch +
+                           r.outDstX * F::kBytes;
+            for (int x = 0; x < r.outW; ++x) {
+                F::Store(row + x * F::kBytes, value);
+            }
+        }
+    });
+    Unlock();
+    return 0;
+}
+
+int CDirectDrawSurface::Clear(uint8_t red, uint8_t green, uint8_t blue) {
+    return FillRect(0, 0, GetWidth(), GetHeight(), red, green, blue);
+}
+
+int CDirectDrawSurface::CopyFromDIB(const CDIB& image) {
+    if (image.GetWidth() != GetWidth() || image.GetHeight() != GetHeight()) {
+        return 1;
+    }
+    AddDirtyRect(0, 0, GetWidth(), GetHeight());
+    uint8_t* pixels = Lock();
+    if (!pixels || !image.GetBits()) {
+        return 0;
+    }
+    // A format-0 surface is a 24-bit picture itself: the 888 conversion copies it as it is.
+    const SurfaceFormat format = format_ == kSurfaceFormatNone ? kSurfaceFormat888 : format_;
+    graphics::WithSurfaceFormat(format, [&](auto traits) {
+        using F = decltype(traits);
+        graphics::ConvertFromBgr24<F>(pixels, GetPitch(), image.GetBits(), image.GetStride(),
+                                      GetWidth(), GetHeight());
+    });
+    Unlock();
+    return 0;
+}
+
+int CDirectDrawSurface::SaveBitmap(const char* path) {
+    if (format_ == kSurfaceFormatNone) {
+        return SaveBmp(path);
+    }
+    CDIB picture;
+    picture.Create(GetWidth(), GetHeight(), 1, 24);
+    if (!picture.IsLoaded()) {
+        return 1;
+    }
+    if (!pixels_) {
+        return 2;
+    }
+    picture.CopyFromSurface(*this);
+    picture.SaveBmp(path);
+    return 0;
+}
+
+int CDIB::CopyFromSurface(CDirectDrawSurface& surface) {
+    if (surface.GetWidth() != width_ || surface.GetHeight() != height_) {
+        return 1;
+    }
+    const uint8_t* pixels = surface.Lock();
+    if (!pixels || !bits_) {
+        return 0;
+    }
+    const SurfaceFormat format = surface.GetPixelFormat() == kSurfaceFormatNone
+                                     ? kSurfaceFormat888
+                                     : surface.GetPixelFormat();
+    graphics::WithSurfaceFormat(format, [&](auto traits) {
+        using F = decltype(traits);
+        graphics::ConvertToBgr24<F>(bits_.get(), stride_, pixels, surface.GetPitch(), width_,
+                                    height_);
+    });
+    surface.Unlock();
+    return 0;
+}

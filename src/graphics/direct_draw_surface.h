@@ -1,0 +1,130 @@
+// The engine's image and render target: pixels in a surface format, the alpha plane of its
+// CDIB part, a dirty rectangle that tells the presenter what changed, and the name of the
+// file it was loaded from so that it can be rebuilt.
+//
+// A surface of format 0 has no pixel store and hands every operation to the twin on its CDIB
+// part. Pixel (x, y) lies at pixels + y * pitch + x * bytes-per-pixel, and the pitch is
+// exactly width x bytes-per-pixel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "graphics/dib.h"
+#include "graphics/pixel_store.h"
+#include "graphics/surface_format.h"
+
+class CArcFile;
+
+// Left, top, right, bottom; right and bottom exclusive.
+struct SurfaceRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Memory placements.
+inline constexpr uint32_t kSurfaceSystemMemory = 0x800;
+inline constexpr uint32_t kSurfaceVideoMemory = 0x4000;
+
+// Failure codes of creation, with their historic values.
+inline constexpr int kSurfaceOutOfMemory = static_cast<int>(0x8007000E);
+inline constexpr int kSurfaceInvalidParams = static_cast<int>(0x80070057);
+
+class CDirectDrawSurface : public CDIB {
+  public:
+    CDirectDrawSurface();
+    ~CDirectDrawSurface() override;
+
+    // On WM_PAINT the back buffer marks itself wholly dirty and the screen presents at once
+    // (a format-0 surface always presents); other surfaces do nothing. Always 0.
+    int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
+                  intptr_t lparam) override;
+
+    // ---- creation and release
+    // An empty surface of width x height in `format`. 0 done; 1 a surface exists (kept);
+    // kSurfaceOutOfMemory / kSurfaceInvalidParams when no store could be made. Format 0 makes
+    // the CDIB part a 24-bit picture instead.
+    int Create(int width, int height, uint32_t placement, SurfaceFormat format);
+    // Wraps a store made elsewhere (the movie's target); the surface takes it over and
+    // describes it completely: size, pitch, pixels and format are the store's own.
+    void Attach(std::unique_ptr<graphics::PixelStore> store);
+    // Frees the store, the alpha plane and the name; format, flags, size and dirty rectangle
+    // stay, and every later lock fails until the surface is made again.
+    void Release() override;
+    // Frees the store only (alpha plane and name kept), before a rebuild.
+    void ReleaseSurface();
+    // 1 without a store; otherwise 0 (memory stores are never lost).
+    int Restore();
+
+    // ---- pixel access and getters
+    // First pixel, or null when there is nothing to draw into.
+    uint8_t* Lock();
+    int Unlock();
+    int GetWidth() const;
+    int GetHeight() const;
+    int GetPitch() const;
+    SurfaceFormat GetPixelFormat() const { return format_; }
+    void SetPixelFormat(SurfaceFormat format) { format_ = format; }
+    uint32_t GetMemoryCaps() const;
+    void SetMemoryCaps(uint32_t placement) { placement_ = placement; }
+    int IsPrimary() const { return primary_; }
+    void SetPrimary(int primary) { primary_ = primary; }
+    int IsBackBuffer() const { return backBuffer_; }
+    void SetBackBuffer(int backBuffer) { backBuffer_ = backBuffer; }
+    graphics::PixelStore* GetSurface() const { return surface_.get(); }
+    const SurfaceDesc* GetSurfaceDesc() const { return &desc_; }
+    std::string GetFileName() const;
+
+    // ---- dirty rectangle
+    void AddDirtyRect(int left, int top, int right, int bottom);
+    void ClearDirtyRect() { dirty_ = SurfaceRect{}; }
+    int IsDirty() const;
+    void GetDirtyRect(SurfaceRect* out) const { *out = dirty_; }
+
+    // ---- fills and whole-picture copies
+    // 0 done; 1 cannot be locked; 2 nothing left after clipping; 3 no store.
+    int FillRect(int x, int y, int w, int h, uint8_t red, uint8_t green, uint8_t blue);
+    int Clear(uint8_t red, uint8_t green, uint8_t blue);
+    // Converts a 24-bit picture of the surface's size into it; 1 when the sizes differ.
+    int CopyFromDIB(const CDIB& image);
+    // Writes the picture as a BMP dump: 0 done; 1 no temporary picture; 2 no store.
+    int SaveBitmap(const char* path);
+
+    // ---- blits
+    // The three-step clip of every rectangle blit: 1 with the out fields, 0 when nothing is left.
+    static int ClipBlt(BltRect& r);
+    // Mode 0 copy, 2 alpha blend through the source's alpha plane, any other colour-keyed.
+    // 0 drawn (mode 2 also when the blend refused); 1 clipping left nothing, a surface cannot
+    // be locked, or the two surfaces differ in format; 3 either has no store.
+    int Blt(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);
+    // The alpha blend of a rectangle inside both surfaces. 0 drawn; 1 the rectangle is not
+    // inside both, or the surfaces cannot be locked or differ in format; 4 the source is this
+    // surface; 5 the source has no alpha plane covering the rectangle.
+    int InnerAlphaBlt(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy);
+    // The alpha blend with an extra opacity (clamped to 0..255). 0 drawn; 1 clipping left
+    // nothing, or as InnerAlphaBlt; 4 the source is this surface; 5 as InnerAlphaBlt.
+    int BitBltAlpha(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy,
+                    int opacity);
+
+  private:
+    // Takes a store for the surface and describes it.
+    void AdoptStore(std::unique_ptr<graphics::PixelStore> store, uint32_t placement);
+    // The pixels of this surface and of `source`, locked, when both can be blended or copied:
+    // neither format 0, the same format, both stores there.
+    bool LockPair(CDirectDrawSurface& source, uint8_t*& dst, uint8_t*& src);
+    void UnlockPair(CDirectDrawSurface& source);
+    // The alpha blend of a rectangle checked to lie inside both surfaces; byte weights from
+    // the alpha with the given opacity (256 for none).
+    int AlphaBlend(int dx, int dy, int w, int h, CDirectDrawSurface& source, int sx, int sy,
+                   int opacity, bool withOpacity);
+
+    std::unique_ptr<graphics::PixelStore> surface_;
+    std::string fileName_;
+    uint32_t placement_ = kSurfaceSystemMemory;
+    uint8_t* pixels_ = nullptr;
+    SurfaceDesc desc_;
+    int backBuffer_ = 0;
+    int primary_ = 0;
+    SurfaceFormat format_ = kSurfaceFormatNone;
+    SurfaceRect dirty_;
+};

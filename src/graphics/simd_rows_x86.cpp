@@ -1,0 +1,158 @@
+// SSE2 and AVX2 forms of the per-frame 8888 row kernels. Each gives exactly the bytes of its
+// scalar form; the ends of rows that do not fill a vector are left to the scalar form.
+#include <cstring>
+
+#include "graphics/blend_rows.h"
+#include "graphics/copy_rows.h"
+#include "graphics/simd_level.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SORVELT_X86_SIMD 1
+#endif
+
+namespace graphics {
+
+#ifdef SORVELT_X86_SIMD
+namespace {
+
+// ---- keyed copy: pixels whose low 24 bits are 0x00FF00 keep the destination
+
+__attribute__((target("sse2"))) void KeyCopyRow8888Sse2(uint8_t* dst, const uint8_t* src, int n) {
+    const __m128i low24 = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i key = _mm_set1_epi32(0x0000FF00);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x * 4));
+        const __m128i is_key = _mm_cmpeq_epi32(_mm_and_si128(s, low24), key);
+        const __m128i r = _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4), r);
+    }
+    KeyCopyRowScalar<Format8888>(dst + x * 4, src + x * 4, n - x);
+}
+
+__attribute__((target("avx2"))) void KeyCopyRow8888Avx2(uint8_t* dst, const uint8_t* src, int n) {
+    const __m256i low24 = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i key = _mm256_set1_epi32(0x0000FF00);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x * 4));
+        const __m256i is_key = _mm256_cmpeq_epi32(_mm256_and_si256(s, low24), key);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x * 4),
+                            _mm256_blendv_epi8(s, d, is_key));
+    }
+    KeyCopyRow8888Sse2(dst + x * 4, src + x * 4, n - x);
+}
+
+// ---- MMX-path blend of 8888 rows: 8-byte blocks are pixel pairs counted from the row start
+
+// Four pixels: each weight byte spread over its pixel's four bytes.
+__attribute__((target("sse2"))) __m128i SpreadWeights4(const uint8_t* weights) {
+    uint32_t four;
+    std::memcpy(&four, weights, 4);
+    __m128i w = _mm_cvtsi32_si128(static_cast<int>(four));
+    w = _mm_unpacklo_epi8(w, w);
+    return _mm_unpacklo_epi16(w, w);
+}
+
+__attribute__((target("sse2"))) void BlendRowMmx8888Sse2(uint8_t* dst, const uint8_t* src,
+                                                         const uint8_t* weights, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi32(-1);
+    const __m128i full16 = _mm_set1_epi16(255);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i w = SpreadWeights4(weights + x);
+        // A pixel pair is one block: its rule holds when both pixels' weights agree.
+        const __m128i pixel_zero = _mm_cmpeq_epi32(w, zero);
+        const __m128i pixel_full = _mm_cmpeq_epi32(w, ones);
+        const __m128i block_zero =
+            _mm_and_si128(pixel_zero, _mm_shuffle_epi32(pixel_zero, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m128i block_full =
+            _mm_and_si128(pixel_full, _mm_shuffle_epi32(pixel_full, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x * 4));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
+        const __m128i w_lo = _mm_unpacklo_epi8(w, zero), w_hi = _mm_unpackhi_epi8(w, zero);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full16, w_lo)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), w_lo)),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full16, w_hi)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), w_hi)),
+            8);
+        __m128i r = _mm_packus_epi16(lo, hi);
+        r = _mm_or_si128(_mm_and_si128(block_zero, d), _mm_andnot_si128(block_zero, r));
+        r = _mm_or_si128(_mm_and_si128(block_full, s), _mm_andnot_si128(block_full, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4), r);
+    }
+    BlendRowMmxScalar<4>(dst + x * 4, src + x * 4, weights + x, n - x);
+}
+
+__attribute__((target("avx2"))) void BlendRowMmx8888Avx2(uint8_t* dst, const uint8_t* src,
+                                                         const uint8_t* weights, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i full16 = _mm256_set1_epi16(255);
+    const __m256i spread = _mm256_set1_epi32(0x01010101);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x));
+        const __m256i w = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(eight), spread);
+        const __m256i block_zero = _mm256_cmpeq_epi64(w, zero);
+        const __m256i block_full = _mm256_cmpeq_epi64(w, ones);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x * 4));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
+        const __m256i w_lo = _mm256_unpacklo_epi8(w, zero), w_hi = _mm256_unpackhi_epi8(w, zero);
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full16, w_lo)),
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), w_lo)),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full16, w_hi)),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), w_hi)),
+            8);
+        __m256i r = _mm256_packus_epi16(lo, hi);
+        r = _mm256_blendv_epi8(r, d, block_zero);
+        r = _mm256_blendv_epi8(r, s, block_full);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x * 4), r);
+    }
+    BlendRowMmx8888Sse2(dst + x * 4, src + x * 4, weights + x, n - x);
+}
+
+}  // namespace
+#endif
+
+KeyCopyRowFn SelectKeyCopyRow8888() {
+#ifdef SORVELT_X86_SIMD
+    switch (ActiveSimdLevel()) {
+        case SimdLevel::kAvx2:
+            return KeyCopyRow8888Avx2;
+        case SimdLevel::kSse2:
+            return KeyCopyRow8888Sse2;
+        case SimdLevel::kScalar:
+            break;
+    }
+#endif
+    return KeyCopyRowScalar<Format8888>;
+}
+
+BlendRowFn SelectBlendRowMmx8888() {
+#ifdef SORVELT_X86_SIMD
+    switch (ActiveSimdLevel()) {
+        case SimdLevel::kAvx2:
+            return BlendRowMmx8888Avx2;
+        case SimdLevel::kSse2:
+            return BlendRowMmx8888Sse2;
+        case SimdLevel::kScalar:
+            break;
+    }
+#endif
+    return BlendRowMmxScalar<4>;
+}
+
+}  // namespace graphics
