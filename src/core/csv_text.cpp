@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/decimal_reader.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -111,22 +112,6 @@ int CCsvText::GetFieldInt(const char* line, int* out, char delimiter, int n) {
     if (!GetField(line, field, sizeof(field), delimiter, n)) {
         return 0;
     }
-    const char* p = field;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) {
-        ++p;
-    }
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') {
-        ++p;
-    }
-    int64_t value = 0;
-    const int64_t limit = negative ? -int64_t{INT32_MIN} : int64_t{INT32_MAX};
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > limit) {
-            value = limit;
-        }
-    }
-    *out = static_cast<int>(negative ? -value : value);
+    *out = core::ReadDecimal(field);
     return 1;
 }

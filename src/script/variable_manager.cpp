@@ -2,78 +2,34 @@
 
 #include <cstring>
 
-#include "script/number_argument.h"
+#include "core/csv_text.h"
+#include "core/decimal_reader.h"
 #include "script/sjis_text.h"
 
 namespace {
 
-constexpr int kLineSize = 1024;
+constexpr int kFieldSize = CCsvText::kMaxLine + 1;
 
-// --- Table reading; to be replaced by the shared CSV reader. ---
-// The text up to the first CR or LF into line; returns the start of the next line (lines
-// end with CR LF).
-int ReadLine(const char* text, int size, int pos, char* line) {
-    int end = pos;
-    while (end < size && text[end] != '\r' && text[end] != '\n') {
-        end += script::CharLength(text, end, size);
-    }
-    script::CopyCut(line, kLineSize, text + pos, end - pos);
-    return end + 2;
-}
-
-int SkipLine(const char* text, int size) {
-    for (int pos = 0; pos < size; pos += script::CharLength(text, pos, size)) {
-        if (text[pos] == '\n') {
-            return pos + 1;
-        }
-    }
-    return size;
-}
-
-// Field n of a comma-separated line; 0 and out unchanged when it is empty or missing.
-int GetField(const char* line, char* out, int n) {
-    const int size = static_cast<int>(std::strlen(line));
-    int start = 0;
-    for (int pos = 0; pos < size && n > 0; pos += script::CharLength(line, pos, size)) {
-        if (line[pos] == ',') {
-            --n;
-            start = pos + 1;
-        }
-    }
-    if (n > 0) {
-        return 0;
-    }
-    int end = start;
-    while (end < size && line[end] != ',') {
-        end += script::CharLength(line, end, size);
-    }
-    if (end == start) {
-        return 0;
-    }
-    script::CopyCut(out, kLineSize, line + start, end - start);
-    return 1;
-}
-// --- End of table reading. ---
-
-// The declaration lines after the header, each handed to visit with its fields 0 to 4
-// read fresh (a field that is empty or missing is an empty text).
+// The declaration lines after the header, each handed to visit with its fields 0 to 4.
+// Every line is read fresh: a field that is empty or missing is an empty text, never the
+// field of an earlier line.
 template <typename Visit>
 void ForEachDeclaration(const char* text, int size, Visit visit) {
-    char line[kLineSize];
-    char fields[5][kLineSize];
+    char line[kFieldSize];
+    char fields[5][kFieldSize];
     int number = 0;
-    for (int pos = SkipLine(text, size); pos < size; ++number) {
-        pos = ReadLine(text, size, pos, line);
+    for (int pos = CCsvText::SkipLine(text, size, '\n'); pos < size; ++number) {
+        pos += CCsvText::ReadLine(text + pos, size - pos, line, kFieldSize);
         for (int i = 0; i < 5; ++i) {
-            std::memset(fields[i], 0, kLineSize);
-            GetField(line, fields[i], i);
+            std::memset(fields[i], 0, kFieldSize);
+            CCsvText::GetField(line, fields[i], kFieldSize, ',', i);
         }
         visit(number, fields);
     }
 }
 
 bool IsStringType(const char* type) {
-    return script::NamesEqual(type, "STR", kLineSize);
+    return script::NamesEqual(type, "STR", kFieldSize);
 }
 
 void CopyName(char (&name)[kVariableNameSize], const char* text) {
@@ -91,13 +47,13 @@ void CopyValue(char (&value)[kStringValueSize], const char* text) {
 int CVariableManager::LoadText(const char* text, int size) {
     int numeric = 0;
     int strings = 0;
-    ForEachDeclaration(text, size, [&](int, const char(*fields)[kLineSize]) {
+    ForEachDeclaration(text, size, [&](int, const char(*fields)[kFieldSize]) {
         ++(IsStringType(fields[0]) ? strings : numeric);
     });
     Allocate(numeric, strings);
     numeric = 0;
     strings = 0;
-    ForEachDeclaration(text, size, [&](int number, const char(*fields)[kLineSize]) {
+    ForEachDeclaration(text, size, [&](int number, const char(*fields)[kFieldSize]) {
         if (IsStringType(fields[0])) {
             SStringVariable& record = strings_[strings++];
             record.handle = number;
@@ -107,9 +63,9 @@ int CVariableManager::LoadText(const char* text, int size) {
             SNumericVariable& record = numeric_[numeric++];
             record.handle = number;
             CopyName(record.name, fields[1]);
-            record.value = script::ReadDecimal(fields[2]);
-            record.minimum = script::ReadDecimal(fields[3]);
-            record.maximum = script::ReadDecimal(fields[4]);
+            record.value = core::ReadDecimal(fields[2]);
+            record.minimum = core::ReadDecimal(fields[3]);
+            record.maximum = core::ReadDecimal(fields[4]);
         }
     });
     return 1;
