@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "core/engine_globals.h"
+#include "graphics/blend_tables.h"
+#include "graphics/dib.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
 
@@ -22,7 +24,9 @@ std::string CurrentFolder() {
 
 CKLVApp::CKLVApp() {
     SetHandlerName("CKLVApp");
-    // The blend tables are filled here, through a temporary image object.
+    // The blend tables are filled here, beside a temporary picture that sets the MMX flag.
+    CDIB picture;
+    BuildBlendTables();
 }
 
 CKLVApp::~CKLVApp() {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+class CArcFile;
+
 class CAlphaMap {
   public:
     CAlphaMap() = default;
@@ -24,6 +26,9 @@ class CAlphaMap {
     // As Create; byte (x, y) is the first (blue) byte of 3-byte pixel (x, y), rows `stride`
     // bytes apart.
     int CreateFromRGB(const uint8_t* pixels, int width, int height, int stride);
+    // The blue channel of a picture file read through the picture reader (its own alpha plane
+    // is not used): 1 when it cannot be read, else the result of CreateFromRGB.
+    int LoadFromFile(const char* name, CArcFile* reader);
 
     // 0 the whole plane copied; 1 no plane; 2 length differs from width * height.
     int SetBits(const uint8_t* bytes, size_t length);

@@ -84,22 +84,6 @@ uint8_t* CDIB::GetPixelPtr(int x, int y) const {
     return bits_.get() + static_cast<size_t>(y) * stride_ + static_cast<size_t>(x) * 3;
 }
 
-bool CDIB::IsPngName(const char* name) {
-    // The extension starts at the last dot after the last folder separator; a "\" that is
-    // the second byte of a double-byte character separates nothing.
-    const char* extension = nullptr;
-    for (const char* p = name; *p != '\0'; ++p) {
-        if (platform::IsSjisLeadByte(*p) && p[1] != '\0') {
-            ++p;
-        } else if (*p == '\\' || *p == '/') {
-            extension = nullptr;
-        } else if (*p == '.') {
-            extension = p;
-        }
-    }
-    return extension && strncasecmp(extension, ".png", 4) == 0;
-}
-
 int CDIB::ReadFromMemory(const uint8_t* data, size_t size, int isBmp) {
     if (loaded_) {
         return kDibLoaded;

@@ -34,6 +34,10 @@ class CDIB : public CMessageHandler {
     CDIB();
     ~CDIB() override;
 
+    // Reads a named file from the archive reader, or from the work folder when it is null;
+    // PNG or BMP by the name (DibResult codes).
+    int Read(const char* name, CArcFile* reader);
+
     // Nothing here paints a window: the screen is presented by the display. Always 0.
     int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
                   intptr_t lparam) override;

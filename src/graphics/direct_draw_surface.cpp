@@ -56,6 +56,48 @@ int CDirectDrawSurface::Create(int width, int height, uint32_t placement, Surfac
     return 0;
 }
 
+int CDirectDrawSurface::LoadImage(const char* name, uint32_t placement, SurfaceFormat format,
+                                  CArcFile* reader) {
+    if (format == kSurfaceFormatNone) {
+        format_ = kSurfaceFormatNone;
+        placement_ = placement;
+        return CDIB::Read(name, reader);
+    }
+    if (surface_) {
+        return 1;
+    }
+    CDIB image;
+    if (image.Read(name, reader) != 0) {
+        return 1;
+    }
+    auto store = graphics::PixelStore::Make(image.GetWidth(), image.GetHeight(), format);
+    if (!store) {
+        return StoreFailure(image.GetWidth(), image.GetHeight(), format);
+    }
+    // The plane describes the picture now held, whatever was there before.
+    CAlphaMap& alpha = GetAlphaMap();
+    alpha.Destroy();
+    if (alpha.Create(image.GetWidth(), image.GetHeight()) != 0) {
+        return kSurfaceOutOfMemory;
+    }
+    AdoptStore(std::move(store), placement);
+    graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        using F = decltype(traits);
+        graphics::ConvertFromBgr24<F>(pixels_, desc_.pitch, image.GetBits(), image.GetStride(),
+                                      desc_.width, desc_.height);
+    });
+    if (image.HasAlpha()) {
+        SetHasAlpha(1);
+        const CAlphaMap& plane = image.GetAlphaMap();
+        alpha.SetBits(plane.GetPixels(), static_cast<size_t>(plane.GetWidth()) * plane.GetHeight());
+    } else {
+        SetHasAlpha(0);
+    }
+    fileName_ = name;
+    ClearDirtyRect();
+    return 0;
+}
+
 int CDirectDrawSurface::OnMessage(WindowHandle, uint32_t message, uintptr_t, intptr_t) {
     if (message != platform::WM_PAINT) {
         return 0;

@@ -45,6 +45,9 @@ class CDirectDrawSurface : public CDIB {
     // kSurfaceOutOfMemory / kSurfaceInvalidParams when no store could be made. Format 0 makes
     // the CDIB part a 24-bit picture instead.
     int Create(int width, int height, uint32_t placement, SurfaceFormat format);
+    // A surface of the picture file's size holding the picture and its alpha plane. 0 done;
+    // 1 a surface exists or the file cannot be read; a creation failure code.
+    int LoadImage(const char* name, uint32_t placement, SurfaceFormat format, CArcFile* reader);
     // Wraps a store made elsewhere (the movie's target); the surface takes it over and
     // describes it completely: size, pitch, pixels and format are the store's own.
     void Attach(std::unique_ptr<graphics::PixelStore> store);

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/engine_globals.h"
+#include "core/engine_log.h"
+#include "graphics/dib.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    Put16(b, at, v);
+    Put16(b, at + 2, v >> 16);
+}
+
+// A BMP with the fields the reader uses: rows bottom-up, pixel (x, y) = (x, y, x + y) as
+// blue, green, red; the 24-bit alpha variant appends alpha (x * 10 + y), bottom row first.
+std::vector<uint8_t> MakeBmp(int w, int h, int bits, bool with_alpha) {
+    const size_t stride = bits == 24 ? (w * 3 + 3) & ~3 : w * 4;
+    std::vector<uint8_t> b(54 + stride * h + (with_alpha ? w * h : 0));
+    b[0] = 'B';
+    b[1] = 'M';
+    Put16(b, 6, with_alpha ? 1 : 0);
+    Put32(b, 10, 54);
+    Put32(b, 14, 40);
+    Put32(b, 18, w);
+    Put32(b, 22, h);
+    Put16(b, 26, 1);
+    Put16(b, 28, bits);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = b.data() + 54 + (h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + x * (bits / 8);
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = static_cast<uint8_t>(x + y);
+            if (bits == 32) {
+                p[3] = static_cast<uint8_t>(x * 10 + y);
+            }
+        }
+        if (with_alpha) {
+            uint8_t* plane = b.data() + 54 + stride * h + (h - 1 - y) * w;
+            for (int x = 0; x < w; ++x) {
+                plane[x] = static_cast<uint8_t>(x * 10 + y);
+            }
+        }
+    }
+    return b;
+}
+
+void ExpectPattern(const CDIB& picture, bool alpha) {
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const uint8_t* p = picture.GetPixelPtr(x, y);
+            ASSERT_EQ(p[0], x);
+            ASSERT_EQ(p[1], y);
+            ASSERT_EQ(p[2], x + y);
+            ASSERT_EQ(picture.GetAlphaMap().GetRow(y)[x], alpha ? x * 10 + y : 0);
+        }
+    }
+}
+
+TEST(DibBmp, ReadsTheThreeVariants) {
+    const struct {
+        int bits;
+        bool alpha_plane;
+        int has_alpha;
+    } cases[] = {{24, false, 0}, {24, true, 1}, {32, false, 1}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bmp = MakeBmp(5, 3, c.bits, c.alpha_plane);
+        CDIB picture;
+        ASSERT_EQ(picture.ReadFromMemory(bmp.data(), bmp.size(), 1), kDibOk) << c.bits;
+        EXPECT_EQ(picture.HasAlpha(), c.has_alpha);
+        EXPECT_EQ(picture.GetStride(), 16);
+        ExpectPattern(picture, c.has_alpha != 0);
+    }
+}
+
+TEST(DibBmp, RefusesOtherDepthsAndDamagedHeaders) {
+    const std::vector<uint8_t> good = MakeBmp(5, 3, 24, true);
+    auto with = [&](size_t at, uint32_t v, int bytes) {
+        std::vector<uint8_t> b = good;
+        bytes == 2 ? Put16(b, at, v) : Put32(b, at, v);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"16-bit", with(28, 16, 2)},
+        {"8-bit", with(28, 8, 2)},
+        {"headers cut", {good.begin(), good.begin() + 53}},
+        {"rows cut", {good.begin(), good.begin() + 54 + 16 * 3 - 1}},
+        {"alpha plane cut", {good.begin(), good.end() - 1}},
+        {"rows offset past the end", with(10, 0xFFFFFFF0, 4)},
+        {"top-down", with(22, static_cast<uint32_t>(-3), 4)},
+        {"zero width", with(18, 0, 4)},
+        {"huge width", with(18, 0x7FFFFFFF, 4)},
+        {"huge height", with(22, 0x7FFFFFFF, 4)},
+    };
+    for (const auto& c : cases) {
+        GetEngineLog().Write("before");
+        CDIB picture;
+        EXPECT_EQ(picture.ReadFromMemory(c.bytes.data(), c.bytes.size(), 1), kDibBadBmp) << c.what;
+        EXPECT_EQ(picture.IsLoaded(), 0) << c.what;
+        // Damage is logged; another depth is only logged on the archive road.
+        const bool depth = std::strstr(c.what, "-bit") != nullptr;
+        EXPECT_EQ(GetEngineLog().GetLastMessage() == "before", depth) << c.what;
+    }
+}
+
+class DibFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            ("sorvelt_dib_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        saved_work_dir_ = GetEngineGlobals().work_dir;
+        GetEngineGlobals().work_dir = folder_.string() + "/";
+    }
+    void TearDown() override {
+        GetEngineGlobals().work_dir = saved_work_dir_;
+        std::filesystem::remove_all(folder_);
+    }
+    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+    void WriteFile(const char* name, const std::vector<uint8_t>& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    std::vector<uint8_t> ReadFile(const char* name) const {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path folder_;
+    std::string saved_work_dir_;
+};
+
+TEST_F(DibFiles, DumpHasTheFixedLayoutAndReadsBack) {
+    const std::vector<uint8_t> bmp = MakeBmp(5, 3, 32, false);
+    CDIB picture;
+    ASSERT_EQ(picture.ReadFromMemory(bmp.data(), bmp.size(), 1), kDibOk);
+    ASSERT_EQ(picture.SaveBmp(PathOf("dump.bmp").c_str()), 0);
+    const std::vector<uint8_t> dump = ReadFile("dump.bmp");
+    ASSERT_EQ(dump.size(), 54u + 16 * 3);
+    const uint8_t header[54] = {'B', 'M', 102, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+                                5,   0,   0,   0, 3, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 48, 0};
+    EXPECT_EQ(std::memcmp(dump.data(), header, 54), 0);
+    CDIB back;
+    ASSERT_EQ(back.ReadFromMemory(dump.data(), dump.size(), 1), kDibOk);
+    EXPECT_EQ(back.HasAlpha(), 0);
+    ExpectPattern(back, false);
+}
+
+TEST_F(DibFiles, ReadsFromTheWorkFolderUnderTheFileName) {
+    WriteFile("pic.BMP", MakeBmp(4, 2, 24, true));
+    CDIB picture;
+    ASSERT_EQ(picture.Read("pic.bmp", nullptr), kDibOk);
+    EXPECT_STREQ(picture.GetFileName(), "pic.bmp");
+    ExpectPattern(picture, true);
+    EXPECT_EQ(picture.Read("pic.bmp", nullptr), kDibLoaded);
+    EXPECT_STREQ(picture.GetFileName(), "pic.bmp");
+    CDIB missing, outside;
+    EXPECT_EQ(missing.Read("none.bmp", nullptr), kDibNoStore);
+    EXPECT_EQ(outside.Read("..\\pic.bmp", nullptr), kDibNoStore);
+    picture.Release();
+    EXPECT_STREQ(picture.GetFileName(), "");
+}
+
+TEST_F(DibFiles, LoadFromFileTakesTheBlueChannel) {
+    WriteFile("mask.bmp", MakeBmp(4, 2, 32, false));
+    CAlphaMap plane;
+    ASSERT_EQ(plane.LoadFromFile("mask.bmp", nullptr), 0);
+    EXPECT_EQ(plane.GetRow(1)[3], 3);  // blue is x, not the picture's own alpha
+    CAlphaMap missing;
+    EXPECT_EQ(missing.LoadFromFile("none.bmp", nullptr), 1);
+    EXPECT_TRUE(missing.IsEmpty());
+}
+
+TEST(Dib, PngOrBmpByTheName) {
+    const struct {
+        const char* name;
+        bool png;
+    } cases[] = {{"a.png", true},       {"A.PNG", true},       {"b.PnG", true},
+                 {"c.pngx", true},      {"d.bmp", false},      {"e.pn", false},
+                 {"noext", false},      {"dir.png\\f", false}, {"x.bmp.png", true},
+                 {"\x83\x5C.png", true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CDIB::IsPngName(c.name), c.png) << c.name;
+    }
+}
+
+TEST(Dib, CreateMakesAZeroPictureOnce) {
+    CDIB picture;
+    EXPECT_STREQ(picture.GetFileName(), "none");
+    EXPECT_EQ(picture.GetHandlerName(), "CDIB");
+    EXPECT_EQ(picture.Create(5, 4, 1, 24), 0);
+    EXPECT_EQ(picture.GetStride(), 16);
+    EXPECT_EQ(picture.GetImageBytes(), 64);
+    EXPECT_EQ(picture.GetPixelPtr(5, 0), nullptr);
+    EXPECT_EQ(picture.GetPixelPtr(0, -1), nullptr);
+    picture.FillRect(0, 0, 5, 4, 1, 2, 3);
+    EXPECT_EQ(picture.Create(9, 9, 1, 24), 0);
+    EXPECT_EQ(picture.GetWidth(), 5);
+    EXPECT_EQ(picture.GetPixelPtr(4, 3)[2], 3);
+    CDIB impossible;
+    EXPECT_EQ(impossible.Create(0x40000000, 4, 1, 24), 0);
+    EXPECT_EQ(impossible.IsLoaded(), 0);
+}
+
+}  // namespace

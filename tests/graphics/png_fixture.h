@@ -1,0 +1,63 @@
+// PNG pictures written in memory with libpng's write side, for the reader's tests.
+#pragma once
+
+#include <png.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace graphics_test {
+
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colour_type = PNG_COLOR_TYPE_RGB;
+    int bit_depth = 8;
+    bool interlaced = false;
+    std::vector<uint8_t> rows;  // height rows of packed samples, as libpng takes them
+    std::vector<png_color> palette;
+    std::vector<uint8_t> trns_alpha;  // palette pictures: one alpha per entry
+    bool trns_grey = false;           // grey pictures: value 0 transparent
+};
+
+inline void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+inline std::vector<uint8_t> WritePng(const PngSpec& spec) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendToVector, nullptr);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) {
+        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    }
+    if (!spec.trns_alpha.empty()) {
+        png_set_tRNS(png, info, spec.trns_alpha.data(), static_cast<int>(spec.trns_alpha.size()),
+                     nullptr);
+    }
+    png_color_16 grey_key{};
+    if (spec.trns_grey) {
+        png_set_tRNS(png, info, nullptr, 0, &grey_key);
+    }
+    png_write_info(png, info);
+    const size_t row_bytes = png_get_rowbytes(png, info);
+    std::vector<png_bytep> rows(spec.height);
+    for (int y = 0; y < spec.height; ++y) {
+        rows[y] = const_cast<png_bytep>(spec.rows.data()) + y * row_bytes;
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace graphics_test
