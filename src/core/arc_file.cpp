@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alert.h"
 #include "core/game_path.h"
 #include "core/lzss.h"
 #include "platform/file_system.h"
+#include "platform/window.h"
+#include "platform/window_messages.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ constexpr char kDamagedEntry[] = "[×]アーカイブ内のファイルが壊れ
 
 // A full LZSS stream yields at most 18 bytes for every 2 bytes it holds.
 constexpr uint64_t kMostUnpackedPerStoredByte = 9;
+
+// The box of a missing archive file: no owner and the system's default caption.
+void ShowMissing(const std::string& path) {
+    platform::ShowMessageBox(nullptr, path + "ファイルが見当たりません\n", "Error",
+                             platform::MB_OK);
+}
 
 uint32_t ReadLe32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -112,7 +119,7 @@ int CArcFile::ReadFile(const char* name, void* buffer, uint32_t buffer_size) {
     }
     platform::InputFile file;
     if (!file.Open(path_)) {
-        ShowMissing(path_.c_str());
+        ShowMissing(path_);
         return 0;
     }
     if (!packed_) {
@@ -146,8 +153,4 @@ void CArcFile::NoteFault(const char* message, const std::string& name) {
     if (!fault_.IsSet()) {
         fault_ = {message, name};
     }
-}
-
-void CArcFile::ShowMissing(const char* path) const {
-    core::ShowAlert(nullptr, std::string(path) + "ファイルが見当たりません\n", "", false);
 }

@@ -65,7 +65,6 @@ class CArcFile {
 
   private:
     void NoteFault(const char* message, const std::string& name);
-    void ShowMissing(const char* path) const;
 
     std::string path_;
     std::string key_;

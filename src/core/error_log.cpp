@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "core/alert.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
+#include "platform/window.h"
+#include "platform/window_messages.h"
 
 int CErrorLog::Open(int file_only, platform::Window* window, const char* path) {
     file_only_ = file_only;
@@ -26,12 +27,14 @@ int CErrorLog::Report(const char* message) {
     const std::string line = prefix + std::string(message);
 
     if (!file_only) {
-        core::ShowAlert(window, line, "Error", false);
+        platform::ShowMessageBox(window, line, "Error", platform::MB_OK);
     }
     if (opened_) {
         platform::AppendToFile(path_, line + "\r\n");
     }
-    core::SetWindowTitle(window, line);
+    if (window != nullptr) {
+        window->SetTitle(line);
+    }
     return 1;
 }
 

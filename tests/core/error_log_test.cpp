@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../support/temp_folder.h"
+#include "platform/headless_window_system.h"
 #include "platform/local_time.h"
 
 namespace {
@@ -21,12 +22,15 @@ class ErrorLogTest : public testing::Test {
     testing_support::TempFolder folder_;
     platform::FixedLocalTime time_{{2024, 3, 9, 6, 7, 5, 59}};
     platform::ScopedLocalTime scope_{time_};
+    platform::HeadlessWindowSystem windows_;
+    platform::ScopedWindowSystem use_windows_{windows_};
 };
 
-TEST_F(ErrorLogTest, AppendsExactLines) {
+TEST_F(ErrorLogTest, AppendsExactLinesAndShowsTheLastAsTitle) {
     const std::string path = folder_.Path() + "GameErrorLog.txt";
+    const std::unique_ptr<platform::Window> window = windows_.CreateWindow({});
     CErrorLog log;
-    log.Open(1, nullptr, path.c_str());
+    log.Open(1, window.get(), path.c_str());
     EXPECT_EQ(log.ReportName("[×]ファイルのサイズが取得できませんでした", "bg01.png"), 1);
     EXPECT_EQ(log.Report("100% %s %n done"), 1);  // no formatting meaning
     time_.Set({2024, 12, 31, 2, 23, 59, 0});
@@ -35,6 +39,9 @@ TEST_F(ErrorLogTest, AppendsExactLines) {
               "2024/03/09 07:05 : [×]ファイルのサイズが取得できませんでした [bg01.png]\r\n"
               "2024/03/09 07:05 : 100% %s %n done\r\n"
               "2024/12/31 23:59 : [×]アーカイブデータがありませんでした [a%d.arc]\r\n");
+    EXPECT_EQ(static_cast<platform::HeadlessWindow&>(*window).GetTitle(),
+              "2024/12/31 23:59 : [×]アーカイブデータがありませんでした [a%d.arc]");
+    EXPECT_TRUE(windows_.MessageBoxes().empty());  // file only: no box
 
     // Lines are only ever appended, also by a log opened afresh on the same file.
     const std::string before = ReadAll(path);
@@ -44,10 +51,13 @@ TEST_F(ErrorLogTest, AppendsExactLines) {
     EXPECT_EQ(ReadAll(path), before + "2024/12/31 23:59 : x\r\n");
 }
 
-TEST_F(ErrorLogTest, NothingIsWrittenBeforeOpenOrWhereTheFileCannotBeCreated) {
+TEST_F(ErrorLogTest, BeforeOpenOnlyABoxAndAnUnwritableFileIsSkipped) {
     CErrorLog never_opened;
     EXPECT_EQ(never_opened.Report("lost"), 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+    ASSERT_EQ(windows_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(windows_.MessageBoxes()[0].text_sjis, "2024/03/09 07:05 : lost");
+    EXPECT_EQ(windows_.MessageBoxes()[0].caption_sjis, "Error");
 
     CErrorLog unwritable;
     const std::string path = folder_.Path() + "missing-folder/GameErrorLog.txt";

@@ -11,6 +11,7 @@
 #include "core/archive_slots.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
+#include "platform/headless_window_system.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST_F(ArcFileTest, StoredAndPackedEntriesReadBack) {
         char buffer[7];
         EXPECT_EQ(arc.ReadFile("bg01.png", buffer, sizeof(buffer)), 0);
     }
+}
+
+TEST_F(ArcFileTest, AMissingFileShowsABoxAndKeepsTheIndex) {
+    platform::HeadlessWindowSystem windows;
+    platform::ScopedWindowSystem use_windows(windows);
+    const std::string path = Write({{"a.txt", Bytes("kept")}}, false, "");
+    CArcFile arc;
+    ASSERT_EQ(arc.Open(path.c_str()), 1);
+    const std::string missing = folder_.Path() + "none.arc";
+    EXPECT_EQ(arc.Open(missing.c_str()), 0);
+    EXPECT_EQ(arc.GetPath(), path);
+    EXPECT_EQ(Read(arc, "a.txt"), "kept");
+    ASSERT_EQ(windows.MessageBoxes().size(), 1u);
+    EXPECT_EQ(windows.MessageBoxes()[0].text_sjis, missing + "ファイルが見当たりません\n");
+
+    std::filesystem::remove(path);  // gone between opening and reading: the same box
+    char buffer[4];
+    EXPECT_EQ(arc.ReadFile("a.txt", buffer, sizeof(buffer)), 0);
+    ASSERT_EQ(windows.MessageBoxes().size(), 2u);
+    EXPECT_EQ(windows.MessageBoxes()[1].text_sjis, path + "ファイルが見当たりません\n");
 }
 
 TEST_F(ArcFileTest, TheIndexKeyRepeatsAcrossEntries) {
