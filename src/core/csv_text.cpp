@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/bounded_text.h"
 #include "core/decimal_reader.h"
 #include "platform/text_encoding.h"
 
@@ -18,22 +19,9 @@ bool IsDelimiter(char c, char delimiter_a, int delimiter_b) {
            (delimiter_b != CCsvText::kNoDelimiter && static_cast<unsigned char>(c) == delimiter_b);
 }
 
-// Copies whole characters of text[begin, end) that fit before out's ending zero.
-void CopyChars(const char* text, int length, int begin, int end, char* out, int out_size) {
-    if (out_size <= 0) {
-        return;
-    }
-    std::memset(out, 0, static_cast<size_t>(out_size));
-    int used = 0;
-    for (int i = begin; i < end;) {
-        const int n = CharLength(text, length, i);
-        if (used + n > out_size - 1) {
-            break;
-        }
-        std::memcpy(out + used, text + i, static_cast<size_t>(n));
-        used += n;
-        i += n;
-    }
+// Copies the characters of text[begin, end) that fit into out.
+void CopyChars(const char* text, int begin, int end, char* out, int out_size) {
+    core::CopyText(std::string_view(text + begin, static_cast<size_t>(end - begin)), out, out_size);
 }
 
 // Offset of the first delimiter at or after `start`, or length.
@@ -66,7 +54,7 @@ int CCsvText::CopyUntil(const char* text, int length, int start, char* out, int 
     length = length < 0 ? 0 : length;
     start = start < 0 ? 0 : (start > length ? length : start);
     const int stop = FindDelimiter(text, length, start, delimiter_a, delimiter_b);
-    CopyChars(text, length, start, stop, out, out_size);
+    CopyChars(text, start, stop, out, out_size);
     return stop + 1;
 }
 
@@ -86,13 +74,13 @@ int CCsvText::ReadLine(const char* text, int length, char* out, int out_size) {
 
 void CCsvText::RestAfter(const char* text, int length, char* out, int out_size, char delimiter) {
     const int stop = FindDelimiter(text, length, 0, delimiter, kNoDelimiter);
-    CopyChars(text, length, stop < length ? stop + 1 : length, length, out, out_size);
+    CopyChars(text, stop < length ? stop + 1 : length, length, out, out_size);
 }
 
 int CCsvText::GetField(const char* line, char* out, int out_size, char delimiter, int n) {
     char work[kMaxLine + 1];
     const int line_length = LineLength(line);
-    CopyChars(line, line_length, 0, line_length, work, sizeof(work));
+    CopyChars(line, 0, line_length, work, sizeof(work));
     char rest[kMaxLine + 1];
     for (int i = 0; i < n; ++i) {
         RestAfter(work, static_cast<int>(std::strlen(work)), rest, sizeof(rest), delimiter);
@@ -103,7 +91,7 @@ int CCsvText::GetField(const char* line, char* out, int out_size, char delimiter
     if (stop == 0) {
         return 0;
     }
-    CopyChars(work, length, 0, stop, out, out_size);
+    CopyChars(work, 0, stop, out, out_size);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 
 namespace {
@@ -53,22 +54,7 @@ TEST_F(InstallStoreTest, MissingFileKeyOrOverlongValueFails) {
     EXPECT_FALSE(store.ReadText("W", text, 260));
 }
 
-// Sets or clears an environment variable for the scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        old_ = old ? old : "";
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    bool had_;
-    std::string old_;
-};
+using testing_support::ScopedEnv;
 
 TEST(InstallStorePath, FromTheEnvironment) {
     ScopedEnv home("HOME", "/home/p");

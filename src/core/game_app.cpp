@@ -1,0 +1,9 @@
+#include "core/game_app.h"
+
+CGameApp::CGameApp() {
+    CreateArchives();
+}
+
+CGameApp::~CGameApp() {
+    DeleteArchives();
+}
