@@ -6,6 +6,7 @@
 #include "core/engine_globals.h"
 #include "graphics/blend_tables.h"
 #include "graphics/dib.h"
+#include "graphics/effect_tables.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
 
@@ -72,7 +73,7 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     width_ = width;
     height_ = height;
     globals.work_dir = CurrentFolder();
-    // The effect tables for width x height are built here.
+    BuildEffectTables(width, height);
     // Engine log: "CreateWindow".
     if (window_.Create() == 0) {
         platform::ShowMessageBox(nullptr, "Create Window error.", "err", platform::MB_OK);

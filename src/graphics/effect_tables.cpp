@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/file_system.h"
+
 namespace {
 
 constexpr double kInvPi = 0.3183098861837907;
@@ -141,4 +143,17 @@ void CEffectTables::ComputeTrig() {
 CEffectTables& GetEffectTables() {
     static CEffectTables tables;
     return tables;
+}
+
+void BuildEffectTables(int width, int height) {
+    std::vector<uint8_t> stored;
+    platform::InputFile file;
+    const size_t expected = CEffectTables::StoredSize(width, height);
+    if (file.Open("cr.dat") && file.Size() == expected) {
+        stored.resize(expected);
+        if (file.ReadAt(0, stored.data(), expected) != expected) {
+            stored.clear();
+        }
+    }
+    GetEffectTables().Build(width, height, stored);
 }

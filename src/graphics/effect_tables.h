@@ -57,3 +57,7 @@ class CEffectTables {
 
 // The process-wide tables, built by the engine application before its window opens.
 CEffectTables& GetEffectTables();
+
+// Builds the process-wide tables for width x height, taking them from "cr.dat" in the
+// current folder when that file has exactly the size of a table file for this screen.
+void BuildEffectTables(int width, int height);

@@ -19,6 +19,7 @@ class HeadlessWindow final : public Window {
     Size GetClientSize() const override { return size_; }
     void Center() override;
     Point GetPosition() const override { return position_; }
+    void SetPosition(int x, int y) override { position_ = {x, y}; }
     bool IsShown() const override { return shown_; }
     void SetTitle(std::string_view title_sjis) override { title_ = title_sjis; }
     const std::string& GetTitle() const { return title_; }

@@ -75,6 +75,12 @@ Point SdlWindow::GetPosition() const {
     return position;
 }
 
+void SdlWindow::SetPosition(int x, int y) {
+    if (window_ != nullptr) {
+        SDL_SetWindowPosition(window_, x, y);
+    }
+}
+
 bool SdlWindow::IsShown() const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
 }

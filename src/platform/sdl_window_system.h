@@ -23,6 +23,7 @@ class SdlWindow final : public Window {
     Size GetClientSize() const override { return logical_; }
     void Center() override;
     Point GetPosition() const override;
+    void SetPosition(int x, int y) override;
     bool IsShown() const override;
     void SetTitle(std::string_view title_sjis) override;
     void* NativeHandle() const override { return window_; }

@@ -80,6 +80,8 @@ class Window {
     // Moves the window, keeping its size, to the middle of the screen.
     virtual void Center() = 0;
     virtual Point GetPosition() const = 0;
+    // Moves the window's top-left corner to (x, y) of the desktop, keeping its size.
+    virtual void SetPosition(int x, int y) = 0;
     virtual bool IsShown() const = 0;
     virtual void SetTitle(std::string_view title_sjis) = 0;
     // The backend's own window object (an SDL_Window for the SDL backend), or null.

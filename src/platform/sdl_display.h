@@ -1,0 +1,52 @@
+// The display of a desktop window: an SDL renderer on the window and one streaming texture
+// of the screen's size in the display's layout. Uploads update the texture's changed
+// rectangle; a present draws the whole texture scaled to the window at its aspect ratio.
+//
+// The picture goes into the window's letterbox area (platform/letterbox.h), the same area
+// through which the window maps mouse positions back to the game's coordinates.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "platform/display.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+class SdlDisplay final : public Display {
+  public:
+    // Null (with the reason on stderr) when the window has no renderer or texture to offer.
+    static std::unique_ptr<SdlDisplay> Open(Window& window, Size size, DisplayLayout layout);
+    ~SdlDisplay() override;
+
+    DisplayPixelFormat GetPixelFormat() const override { return format_; }
+    Size GetSize() const override { return size_; }
+    bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) override;
+    bool Present() override;
+    bool TakeContentsLost() override;
+    bool SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override;
+
+  private:
+    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, Size size, DisplayLayout layout);
+    bool CreateTexture();
+    // Rebuilds the texture after the renderer lost it.
+    bool RecoverTexture();
+    static int OnEvent(void* self, SDL_Event* event);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    Size size_;
+    DisplayLayout layout_;
+    DisplayPixelFormat format_;
+    std::atomic<bool> texture_lost_{false};
+    bool contents_lost_ = false;
+};
+
+}  // namespace platform
