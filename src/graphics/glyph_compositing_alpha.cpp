@@ -1,0 +1,169 @@
+#include "graphics/glyph_compositing_alpha.h"
+
+#include "graphics/glyph_fields.h"
+#include "graphics/surface_format.h"
+
+namespace graphics {
+namespace {
+
+struct CellRows {
+    const GlyphTarget& target;
+    const GlyphCell& cell;
+    template <class Fmt>
+    uint8_t* Pixels(int v) const {
+        return target.pixels + static_cast<ptrdiff_t>(cell.y + v) * target.pitch +
+               static_cast<ptrdiff_t>(cell.x) * Fmt::kBytes;
+    }
+    uint8_t* Alpha(int v) const {
+        return target.alpha + static_cast<ptrdiff_t>(cell.y + v) * target.width + cell.x;
+    }
+};
+
+// The four samples of pixel u of a row pair, averaged; samples outside the ring are black.
+template <class Fmt>
+uint32_t AverageOfFour(const uint32_t (&sample)[4], const uint8_t* top, const uint8_t* bottom,
+                       int u, int field) {
+    return GlyphFields<Fmt>::Average(sample[top[2 * u]], sample[top[2 * u + 1]],
+                                     sample[bottom[2 * u]], sample[bottom[2 * u + 1]], field);
+}
+
+// Composites 8-bit `colour` with `weight` over the pixel at `at` and its alpha.
+template <class Fmt>
+void CompositeOver(uint8_t* at, uint8_t& alpha, const uint32_t (&colour)[3], uint32_t weight) {
+    using F = GlyphFields<Fmt>;
+    const StraightAlphaOver over(weight, alpha);
+    const uint32_t p = Fmt::Load(at);
+    uint32_t f[3];
+    for (int i = 0; i < 3; ++i) {
+        f[i] = F::FromByte(over.Channel(F::ToByte(F::Field(p, i), i), colour[i]), i);
+    }
+    Fmt::Store(at, static_cast<typename Fmt::Pixel>(F::Compose(f[0], f[1], f[2])));
+    alpha = static_cast<uint8_t>(over.sum);
+}
+
+}  // namespace
+
+template <class Fmt>
+void CompositePlainAlpha(const GlyphTarget& target, const GlyphCell& cell,
+                         const GlyphRaster& raster) {
+    const GlyphSpan near = NearGlyph(CellRegion(target, cell), raster, 0);
+    const CellRows rows{target, cell};
+    const auto colour = Fmt::Pack(cell.red, cell.green, cell.blue);
+    for (int v = near.top; v < near.bottom; ++v) {
+        const uint8_t* g = raster.At(0, v);
+        uint8_t* out = rows.Pixels<Fmt>(v);
+        uint8_t* alpha = rows.Alpha(v);
+        for (int u = near.left; u < near.right; ++u) {
+            if (g[u]) {
+                Fmt::Store(out + u * Fmt::kBytes, colour);
+                alpha[u] = 255;
+            }
+        }
+    }
+}
+
+template <class Fmt, int Levels>
+void CompositeSmoothAlpha(const GlyphTarget& target, const GlyphCell& cell,
+                          const GlyphRaster& raster) {
+    const GlyphSpan near = NearGlyph(CellRegion(target, cell), raster, 1);
+    const CellRows rows{target, cell};
+    const uint32_t colour[3] = {cell.red, cell.green, cell.blue};
+    const ptrdiff_t rs = raster.stride();
+    for (int v = near.top; v < near.bottom; ++v) {
+        uint8_t* out = rows.Pixels<Fmt>(v);
+        uint8_t* alpha = rows.Alpha(v);
+        for (int u = near.left; u < near.right; ++u) {
+            const uint8_t* s = raster.At(2 * u, 2 * v);
+            const uint32_t cover = Levels == 16 ? Cover16(s, rs) : Cover8(s, rs);
+            if (cover != 0) {
+                CompositeOver<Fmt>(out + u * Fmt::kBytes, alpha[u], colour, cover * 255 / Levels);
+            }
+        }
+    }
+}
+
+template <class Fmt>
+void CompositeOutlineAlpha(const GlyphTarget& target, const GlyphCell& cell,
+                           const GlyphRaster& raster, GlyphRing& ring) {
+    using F = GlyphFields<Fmt>;
+    const GlyphSpan region = CellRegion(target, cell);
+    const GlyphSpan near = NearGlyph(region, raster, 2);
+    if (near.empty()) {
+        return;
+    }
+    RunRingPass(near, region, cell, raster, ring);
+    uint32_t sample[4];
+    F::RingSamples(cell.red, cell.green, cell.blue, sample);
+    const CellRows rows{target, cell};
+    for (int v = near.top; v < near.bottom; ++v) {
+        uint8_t* out = rows.Pixels<Fmt>(v);
+        uint8_t* alpha = rows.Alpha(v);
+        const uint8_t* top = ring.At(0, 2 * v);
+        const uint8_t* bottom = ring.At(0, 2 * v + 1);
+        for (int u = near.left; u < near.right; ++u) {
+            // Only the pixel's first sample decides, whatever its other three are.
+            if (top[2 * u] == kRingOutside) {
+                continue;
+            }
+            const uint32_t f0 = AverageOfFour<Fmt>(sample, top, bottom, u, 0);
+            const uint32_t f1 = AverageOfFour<Fmt>(sample, top, bottom, u, 1);
+            const uint32_t f2 = AverageOfFour<Fmt>(sample, top, bottom, u, 2);
+            Fmt::Store(out + u * Fmt::kBytes,
+                       static_cast<typename Fmt::Pixel>(F::Compose(f0, f1, f2)));
+            alpha[u] = 255;
+        }
+    }
+}
+
+template <class Fmt>
+void CompositeOutlineSmoothAlpha(const GlyphTarget& target, const GlyphCell& cell,
+                                 const GlyphRaster& raster, GlyphRing& ring) {
+    using F = GlyphFields<Fmt>;
+    const GlyphSpan region = CellRegion(target, cell);
+    // The mask reaches two samples past the glyph and its filter one more.
+    const GlyphSpan near = NearGlyph(region, raster, 3);
+    if (near.empty()) {
+        return;
+    }
+    RunRingPass(near, region, cell, raster, ring);
+    uint32_t sample[4];
+    F::RingSamples(cell.red, cell.green, cell.blue, sample);
+    const CellRows rows{target, cell};
+    const ptrdiff_t ms = ring.stride();
+    for (int v = near.top; v < near.bottom; ++v) {
+        uint8_t* out = rows.Pixels<Fmt>(v);
+        uint8_t* alpha = rows.Alpha(v);
+        const uint8_t* top = ring.At(0, 2 * v);
+        const uint8_t* bottom = ring.At(0, 2 * v + 1);
+        for (int u = near.left; u < near.right; ++u) {
+            const uint32_t cover = Cover8(ring.MaskAt(2 * u, 2 * v), ms);
+            if (cover == 0) {
+                continue;
+            }
+            const uint32_t colour[3] = {
+                F::ToByte(AverageOfFour<Fmt>(sample, top, bottom, u, 0), 0),
+                F::ToByte(AverageOfFour<Fmt>(sample, top, bottom, u, 1), 1),
+                F::ToByte(AverageOfFour<Fmt>(sample, top, bottom, u, 2), 2)};
+            CompositeOver<Fmt>(out + u * Fmt::kBytes, alpha[u], colour, cover * 255 / 8);
+        }
+    }
+}
+
+#define SORVELT_GLYPH_ALPHA_ROUTINES(Fmt)                                                \
+    template void CompositePlainAlpha<Fmt>(const GlyphTarget&, const GlyphCell&,         \
+                                           const GlyphRaster&);                          \
+    template void CompositeSmoothAlpha<Fmt, 16>(const GlyphTarget&, const GlyphCell&,    \
+                                                const GlyphRaster&);                     \
+    template void CompositeOutlineAlpha<Fmt>(const GlyphTarget&, const GlyphCell&,       \
+                                             const GlyphRaster&, GlyphRing&);            \
+    template void CompositeOutlineSmoothAlpha<Fmt>(const GlyphTarget&, const GlyphCell&, \
+                                                   const GlyphRaster&, GlyphRing&);
+SORVELT_GLYPH_ALPHA_ROUTINES(Format555)
+SORVELT_GLYPH_ALPHA_ROUTINES(Format565)
+SORVELT_GLYPH_ALPHA_ROUTINES(Format888)
+SORVELT_GLYPH_ALPHA_ROUTINES(Format8888)
+#undef SORVELT_GLYPH_ALPHA_ROUTINES
+template void CompositeSmoothAlpha<Format888, 8>(const GlyphTarget&, const GlyphCell&,
+                                                 const GlyphRaster&);
+
+}  // namespace graphics
