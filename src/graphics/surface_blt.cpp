@@ -11,18 +11,21 @@ namespace {
 
 constexpr int kModeAlpha = 2;
 
-// Byte weights of the byte formats and 16-bit weights (0 to 256) of the 16-bit formats, from
-// the source's alpha bytes: without an opacity the byte weight is the alpha itself; with one,
-// both come from (o * a') >> 8 with o and a' raised by one unless 0.
+// The weight of every alpha byte, worked out once per call: 16-bit weights (0 to 256) for
+// the 16-bit formats and byte weights for the byte formats. Without an opacity the byte
+// weight is the alpha itself; with one, both come from (o * a') >> 8, o and a' being the
+// opacity and the alpha raised by one unless 0.
 struct Weights {
-    bool withOpacity = false;
-    int opacity = 256;  // o: the opacity 0..255 raised by one unless 0
+    uint16_t wide[256];
+    uint8_t byte[256];
+    bool byteIsAlpha;
 
-    uint16_t Wide(uint8_t a) const {
-        return static_cast<uint16_t>((opacity * (a + (a != 0))) >> 8);
-    }
-    uint8_t Byte(uint8_t a) const {
-        return withOpacity ? static_cast<uint8_t>(std::min<int>(255, Wide(a))) : a;
+    Weights(int opacity, bool withOpacity) : byteIsAlpha(!withOpacity) {
+        for (int a = 0; a < 256; ++a) {
+            wide[a] = static_cast<uint16_t>((opacity * (a + (a != 0))) >> 8);
+            byte[a] = withOpacity ? static_cast<uint8_t>(std::min<int>(255, wide[a]))
+                                  : static_cast<uint8_t>(a);
+        }
     }
 };
 
@@ -34,7 +37,7 @@ void BlendRect(uint8_t* dst, int dst_pitch, const uint8_t* src, int src_pitch, c
         std::vector<uint16_t> row(w);
         for (int y = 0; y < h; ++y) {
             const uint8_t* a = alpha + static_cast<ptrdiff_t>(y) * alpha_pitch;
-            std::transform(a, a + w, row.begin(), [&](uint8_t v) { return weights.Wide(v); });
+            std::transform(a, a + w, row.begin(), [&](uint8_t v) { return weights.wide[v]; });
             graphics::MixRow16<F>(dst + static_cast<ptrdiff_t>(y) * dst_pitch,
                                   src + static_cast<ptrdiff_t>(y) * src_pitch, row.data(), w);
         }
@@ -44,12 +47,17 @@ void BlendRect(uint8_t* dst, int dst_pitch, const uint8_t* src, int src_pitch, c
             blend_row = F::kBytes == 4 ? graphics::SelectBlendRowMmx8888()
                                        : graphics::BlendRowMmxScalar<F::kBytes>;
         }
-        std::vector<uint8_t> row(weights.withOpacity ? w : 0);
+        std::vector<uint8_t> row(weights.byteIsAlpha ? 0 : w);
+        uint8_t* const row_bytes = row.data();
+        const uint8_t* const table = weights.byte;
         for (int y = 0; y < h; ++y) {
             const uint8_t* a = alpha + static_cast<ptrdiff_t>(y) * alpha_pitch;
-            if (weights.withOpacity) {
-                std::transform(a, a + w, row.begin(), [&](uint8_t v) { return weights.Byte(v); });
-                a = row.data();
+            if (!weights.byteIsAlpha) {
+                // Locals only: a byte store may alias anything the loop would otherwise reload.
+                for (int x = 0; x < w; ++x) {
+                    row_bytes[x] = table[a[x]];
+                }
+                a = row_bytes;
             }
             blend_row(dst + static_cast<ptrdiff_t>(y) * dst_pitch,
                       src + static_cast<ptrdiff_t>(y) * src_pitch, a, w);
@@ -183,7 +191,7 @@ int CDirectDrawSurface::AlphaBlend(int dx, int dy, int w, int h, CDirectDrawSurf
     if (!LockPair(source, dst, src)) {
         return 1;
     }
-    const Weights weights{withOpacity, opacity};
+    const Weights weights(opacity, withOpacity);
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
         BlendRect<F>(dst + static_cast<ptrdiff_t>(dy) * desc_.pitch + dx * F::kBytes, desc_.pitch,

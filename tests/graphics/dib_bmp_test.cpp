@@ -8,55 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "../support/bmp_bytes.h"
+#include "../support/temp_folder.h"
 #include "core/engine_globals.h"
 #include "core/engine_log.h"
 #include "graphics/dib.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    Put16(b, at, v);
-    Put16(b, at + 2, v >> 16);
-}
-
-// A BMP with the fields the reader uses: rows bottom-up, pixel (x, y) = (x, y, x + y) as
-// blue, green, red; the 24-bit alpha variant appends alpha (x * 10 + y), bottom row first.
-std::vector<uint8_t> MakeBmp(int w, int h, int bits, bool with_alpha) {
-    const size_t stride = bits == 24 ? (w * 3 + 3) & ~3 : w * 4;
-    std::vector<uint8_t> b(54 + stride * h + (with_alpha ? w * h : 0));
-    b[0] = 'B';
-    b[1] = 'M';
-    Put16(b, 6, with_alpha ? 1 : 0);
-    Put32(b, 10, 54);
-    Put32(b, 14, 40);
-    Put32(b, 18, w);
-    Put32(b, 22, h);
-    Put16(b, 26, 1);
-    Put16(b, 28, bits);
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = b.data() + 54 + (h - 1 - y) * stride;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = row + x * (bits / 8);
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = static_cast<uint8_t>(x + y);
-            if (bits == 32) {
-                p[3] = static_cast<uint8_t>(x * 10 + y);
-            }
-        }
-        if (with_alpha) {
-            uint8_t* plane = b.data() + 54 + stride * h + (h - 1 - y) * w;
-            for (int x = 0; x < w; ++x) {
-                plane[x] = static_cast<uint8_t>(x * 10 + y);
-            }
-        }
-    }
-    return b;
-}
+using testing_support::MakeBmp;
+using testing_support::Put16;
+using testing_support::Put32;
 
 void ExpectPattern(const CDIB& picture, bool alpha) {
     for (int y = 0; y < picture.GetHeight(); ++y) {
@@ -122,19 +84,11 @@ TEST(DibBmp, RefusesOtherDepthsAndDamagedHeaders) {
 class DibFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() /
-            ("sorvelt_dib_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
         saved_work_dir_ = GetEngineGlobals().work_dir;
-        GetEngineGlobals().work_dir = folder_.string() + "/";
+        GetEngineGlobals().work_dir = folder_.Path();
     }
-    void TearDown() override {
-        GetEngineGlobals().work_dir = saved_work_dir_;
-        std::filesystem::remove_all(folder_);
-    }
-    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+    void TearDown() override { GetEngineGlobals().work_dir = saved_work_dir_; }
+    std::string PathOf(const char* name) const { return folder_.Path() + name; }
     void WriteFile(const char* name, const std::vector<uint8_t>& bytes) const {
         std::ofstream(PathOf(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -144,7 +98,7 @@ class DibFiles : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::filesystem::path folder_;
+    testing_support::TempFolder folder_;
     std::string saved_work_dir_;
 };
 

@@ -1,0 +1,125 @@
+// The per-frame blits on a 1024 x 768 8888 screen, each beside memcpy of the same bytes (the
+// memory limit) and pixman's OVER composite of the same picture (the reference compositor).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "graphics/blend_tables.h"
+#include "graphics/direct_draw_surface.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+// A source picture with mixed alpha: runs of transparent, opaque and in-between pixels, as
+// sprites and layered characters have.
+struct Scene {
+    CDirectDrawSurface dst, src;
+    std::vector<uint32_t> premultiplied;  // the same picture for pixman, a8r8g8b8
+
+    Scene() {
+        BuildBlendTables();
+        dst.Create(kWidth, kHeight, kSurfaceSystemMemory, kSurfaceFormat8888);
+        src.Create(kWidth, kHeight, kSurfaceSystemMemory, kSurfaceFormat8888);
+        std::mt19937 random(5);
+        uint8_t* d = dst.Lock();
+        uint8_t* s = src.Lock();
+        for (size_t i = 0; i < size_t(kWidth) * kHeight * 4; ++i) {
+            d[i] = static_cast<uint8_t>(random());
+            s[i] = static_cast<uint8_t>(random());
+        }
+        CAlphaMap& alpha = src.GetAlphaMap();
+        premultiplied.resize(size_t(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int band = (x / 64 + y / 48) % 4;  // transparent, opaque, soft, edge
+                const uint8_t a = band == 0 ? 0 : band == 1 ? 255 : band == 2 ? 128 : x % 256;
+                alpha.GetRow(y)[x] = a;
+                uint32_t p;
+                std::memcpy(&p, s + (size_t(y) * kWidth + x) * 4, 4);
+                const uint32_t r = (p >> 16 & 0xFF) * a / 255, g = (p >> 8 & 0xFF) * a / 255,
+                               b = (p & 0xFF) * a / 255;
+                premultiplied[size_t(y) * kWidth + x] = uint32_t{a} << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        // Colour-key copies meet a key in about a quarter of the pixels.
+        for (int y = 0; y < kHeight; y += 2) {
+            src.FillRect(0, y, kWidth / 2, 1, 0, 255, 0);
+        }
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+// Runs `draw` once per iteration and counts the screen's bytes.
+template <class Draw>
+void Measure(benchmark::State& state, Draw draw) {
+    for (auto _ : state) {
+        draw();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    Scene& s = TheScene();
+    Measure(state, [&] { std::memcpy(s.dst.Lock(), s.src.Lock(), size_t(kWidth) * kHeight * 4); });
+}
+
+void BM_Copy(benchmark::State& state) {
+    Scene& s = TheScene();
+    Measure(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 0); });
+}
+
+void BM_ColourKeyCopy(benchmark::State& state) {
+    Scene& s = TheScene();
+    Measure(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 1); });
+}
+
+// Argument 1: the MMX path (what players see); 0: the plain path.
+void BM_AlphaBlit(benchmark::State& state) {
+    Scene& s = TheScene();
+    graphics::ScopedMmxFlag mmx(state.range(0) != 0);
+    Measure(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 2); });
+}
+
+void BM_BitBltAlphaHalf(benchmark::State& state) {
+    Scene& s = TheScene();
+    graphics::ScopedMmxFlag mmx(state.range(0) != 0);
+    Measure(state, [&] { s.dst.BitBltAlpha(0, 0, kWidth, kHeight, &s.src, 0, 0, 128); });
+}
+
+// Argument 0: the picture OVER the screen; 1: the same at half opacity through a solid mask.
+void BM_PixmanOver(benchmark::State& state) {
+    Scene& s = TheScene();
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
+                                                   s.premultiplied.data(), kWidth * 4);
+    pixman_image_t* dst = pixman_image_create_bits(
+        PIXMAN_x8r8g8b8, kWidth, kHeight, reinterpret_cast<uint32_t*>(s.dst.Lock()), kWidth * 4);
+    const pixman_color_t half{0, 0, 0, 0x8080};
+    pixman_image_t* mask = state.range(0) ? pixman_image_create_solid_fill(&half) : nullptr;
+    Measure(state, [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    });
+    if (mask) {
+        pixman_image_unref(mask);
+    }
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Copy);
+BENCHMARK(BM_ColourKeyCopy);
+BENCHMARK(BM_AlphaBlit)->Arg(1)->Arg(0);
+BENCHMARK(BM_PixmanOver)->Arg(0);
+BENCHMARK(BM_BitBltAlphaHalf)->Arg(1)->Arg(0);
+BENCHMARK(BM_PixmanOver)->Arg(1);
+
+}  // namespace
