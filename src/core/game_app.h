@@ -15,6 +15,9 @@
 #include "core/error_log.h"
 #include "core/klv_app.h"
 
+class CAlphaMap;
+class CDIB;
+
 class CGameApp : public CKLVApp {
   public:
     // Where the installation's values live.
@@ -53,6 +56,11 @@ class CGameApp : public CKLVApp {
     // Reads a ".lib" table from the library archive, descrambles it and hands it to `parse`.
     // A missing table shows "<name> がありません。" and is skipped. Returns 1.
     int LoadLibTable(const char* name, const std::function<void(const char*, int)>& parse);
+    // Picture loaders: each empties its target first, then reads the picture from the given
+    // archive, or from FindPictureArchive's choice when none is given. Always 1: the target
+    // itself shows whether the read succeeded.
+    int LoadDib(const char* name, CDIB* image, CArcFile* archive);
+    int LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive);
 
     // Paths and names. Outputs are zero-filled to their size and cut where a character starts.
     int GetInstallPath(char* out, int size) const;

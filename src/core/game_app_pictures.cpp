@@ -1,0 +1,16 @@
+// The application's picture loaders over the picture archives.
+#include "core/game_app.h"
+#include "graphics/alpha_map.h"
+#include "graphics/dib.h"
+
+int CGameApp::LoadDib(const char* name, CDIB* image, CArcFile* archive) {
+    image->Release();
+    image->Read(name, archive ? archive : FindPictureArchive(name));
+    return 1;
+}
+
+int CGameApp::LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) {
+    plane->Destroy();
+    plane->LoadFromFile(name, archive ? archive : FindPictureArchive(name));
+    return 1;
+}
