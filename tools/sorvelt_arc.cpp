@@ -1,6 +1,6 @@
 // sorvelt-arc: writes, lists and extracts game archives.
 //
-//   sorvelt-arc pack [--packed] --slot N OUT.arc FILE|FOLDER...
+//   sorvelt-arc pack [--packed] --slot N OUT.arc [FILE|FOLDER...]
 //   sorvelt-arc list --slot N ARC
 //   sorvelt-arc extract --slot N ARC DIR
 //
@@ -33,7 +33,7 @@ int Fail(const std::string& message) {
 
 int Usage() {
     return Fail(
-        "usage: sorvelt-arc pack [--packed] --slot N OUT.arc FILE...\n"
+        "usage: sorvelt-arc pack [--packed] --slot N OUT.arc [FILE...]\n"
         "       sorvelt-arc list --slot N ARC\n"
         "       sorvelt-arc extract --slot N ARC DIR");
 }
@@ -73,10 +73,10 @@ std::string FaultText(const SArcFault& fault) {
 }
 
 int Pack(const Options& options) {
-    if (options.paths.size() < 2) {
+    if (options.paths.empty()) {
         return Usage();
     }
-    std::vector<std::string> files;
+    std::vector<std::string> files;  // none makes an empty archive
     for (size_t i = 1; i < options.paths.size(); ++i) {
         const fs::path path = options.paths[i];
         std::error_code ec;

@@ -15,6 +15,7 @@
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
 #include "lib/lib_scrambler.h"
+#include "load_text.h"
 #include "platform/headless_window_system.h"
 #include "platform/local_time.h"
 
@@ -83,14 +84,7 @@ class GameAppFilesTest : public testing::Test {
         app_.OpenArchives();
     }
 
-    std::string Load(const char* name, int slot) {
-        uint8_t* buffer = nullptr;
-        uint32_t size = 0;
-        const int ok = app_.LoadFile(name, slot, &buffer, &size);
-        const std::string text = ok ? std::string(buffer, buffer + size) : "(failed)";
-        app_.FreeBuffer(&buffer);
-        return text;
-    }
+    std::string Load(const char* name, int slot) { return LoadText(app_, name, slot); }
 
     std::string Log() {
         std::ifstream in(root_ + "GameErrorLog.txt", std::ios::binary);
