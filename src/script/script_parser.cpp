@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "core/archive_slots.h"
+#include "core/game_app.h"
 #include "script/sjis_text.h"
 
 namespace {
@@ -140,7 +142,20 @@ int FindBracket(const char* text, int size, int position, char* out, int out_siz
 
 }  // namespace
 
-CScriptParser::CScriptParser() : work_(std::make_unique<char[]>(kWorkSize)) {}
+CScriptParser::CScriptParser(CGameApp& files)
+    : files_(files), work_(std::make_unique<char[]>(kWorkSize)) {}
+
+int CScriptParser::LoadScript(const char* name, SScriptState& state) {
+    uint32_t size = 0;
+    // A failed read leaves no buffer behind, so the old size never describes a new buffer.
+    if (!files_.LoadFile(name, core::kScriptArchive, &state.text, &size) || size > INT32_MAX) {
+        files_.FreeBuffer(&state.text);
+        state.size = 0;
+        return 0;
+    }
+    state.size = static_cast<int32_t>(size);
+    return 1;
+}
 
 int CScriptParser::ScanBracket(const char* text, int size, int position, char* out, int out_size,
                                char open, char close) {
@@ -387,11 +402,12 @@ int CScriptParser::SetLabel(SScriptState& state, int index, const char* brackete
 }
 
 int CScriptParser::BuildLabels(SScriptState& state) {
-    AllocLabels(state, CountLabels(state.text, state.size));
+    const char* text = reinterpret_cast<const char*>(state.text);
+    AllocLabels(state, CountLabels(text, state.size));
     char label[kTagSize];
     int index = 0;
-    for (int pos = ReadLabel(state.text, state.size, 0, label, kTagSize); pos < state.size;
-         pos = ReadLabel(state.text, state.size, pos, label, kTagSize)) {
+    for (int pos = ReadLabel(text, state.size, 0, label, kTagSize); pos < state.size;
+         pos = ReadLabel(text, state.size, pos, label, kTagSize)) {
         SetLabel(state, index++, label, pos);
     }
     return 1;

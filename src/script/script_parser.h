@@ -11,6 +11,8 @@
 
 #include "script/script_state.h"
 
+class CGameApp;
+
 class CScriptParser {
   public:
     static constexpr int kWorkSize = 1024;  // a text run holds at most 1023 bytes
@@ -18,7 +20,12 @@ class CScriptParser {
     static constexpr int kArgSize = 260;    // one entry of a command's argument array
     static constexpr int kMaxArgs = 50;
 
-    CScriptParser();
+    // Scripts are read through the application's file loader.
+    explicit CScriptParser(CGameApp& files);
+
+    // Reads a script from the script archive into the state's text and size: 1, or 0 with
+    // no text when the loader fails (it has logged the name).
+    int LoadScript(const char* name, SScriptState& state);
 
     // The next item from position, copied into out; returns the position after it. A text
     // run longer than the work buffer or than out is handed out in pieces.
@@ -54,6 +61,7 @@ class CScriptParser {
     static int PopCall(SCallStack& stack, char* name_out, int name_size);
 
   private:
+    CGameApp& files_;
     std::unique_ptr<char[]> work_;
     int work_size_ = kWorkSize;
 };

@@ -23,7 +23,7 @@ static_assert(sizeof(SCallStack) == 3604, "the call stack is stored raw in save 
 
 struct SScriptState {
     char name[kScriptNameSize] = {};
-    char* text = nullptr;  // the file loader's buffer, exactly the file's bytes
+    uint8_t* text = nullptr;  // the loader's buffer of the file's bytes; CGameApp::FreeBuffer
     int32_t size = 0;
     int32_t label_count = 0;
     std::unique_ptr<SScriptLabel[]> labels;

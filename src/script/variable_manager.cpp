@@ -1,9 +1,12 @@
 #include "script/variable_manager.h"
 
+#include <climits>
 #include <cstring>
 
+#include "core/archive_slots.h"
 #include "core/csv_text.h"
 #include "core/decimal_reader.h"
+#include "core/game_app.h"
 #include "script/sjis_text.h"
 
 namespace {
@@ -43,6 +46,19 @@ void CopyValue(char (&value)[kStringValueSize], const char* text) {
 }
 
 }  // namespace
+
+int CVariableManager::Load(const char* name) {
+    Destroy();
+    uint8_t* text = nullptr;
+    uint32_t size = 0;
+    const bool loaded =
+        files_.LoadFile(name, core::kDataArchive, &text, &size) && size <= INT32_MAX;
+    if (loaded) {
+        LoadText(reinterpret_cast<const char*>(text), static_cast<int>(size));
+    }
+    files_.FreeBuffer(&text);
+    return loaded ? 1 : 0;
+}
 
 int CVariableManager::LoadText(const char* text, int size) {
     int numeric = 0;

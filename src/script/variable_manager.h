@@ -26,8 +26,16 @@ struct SStringVariable {
 };
 static_assert(sizeof(SStringVariable) == 292);
 
+class CGameApp;
+
 class CVariableManager {
   public:
+    // Declarations are read through the application's file loader.
+    explicit CVariableManager(CGameApp& files) : files_(files) {}
+
+    // Reads the declarations from the data archive (the caller passes "variable.csv"). 0 when
+    // the file cannot be read (the loader has logged it); the tables are then empty.
+    int Load(const char* name);
     // Declares the variables of a "variable.csv" text already in memory; returns 1.
     int LoadText(const char* text, int size);
 
@@ -52,6 +60,7 @@ class CVariableManager {
     SNumericVariable* FindNumericRecord(const char* name) const;
     SStringVariable* FindStringRecord(const char* name) const;
 
+    CGameApp& files_;
     int numeric_count_ = 0;
     int string_count_ = 0;
     std::unique_ptr<SNumericVariable[]> numeric_;

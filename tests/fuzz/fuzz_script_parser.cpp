@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_app.h"
 #include "script/script_parser.h"
 
 namespace {
@@ -43,14 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exactly the script's bytes on the heap, as the file loader hands them out.
     SScriptState state;
     state.size = static_cast<int>(copy.size());
-    state.text = new char[copy.size() + 1];
-    std::memcpy(state.text, copy.data(), copy.size());
+    char* text = new char[copy.size()];
+    std::memcpy(text, copy.data(), copy.size());
+    state.text = reinterpret_cast<uint8_t*>(text);
 
-    CScriptParser parser;
+    static CGameApp app;
+    static CScriptParser parser(app);
     char item[CScriptParser::kWorkSize];
     for (int pos = 0; pos < state.size;) {
-        const int next =
-            parser.NextItem(state.text, state.size, pos, item, item_size, window_has_text);
+        const int next = parser.NextItem(text, state.size, pos, item, item_size, window_has_text);
         Check(next > pos && next <= state.size);
         Check(static_cast<int>(std::strlen(item)) < item_size);
         if (!CScriptParser::IsText(item)) {
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     CScriptParser::BuildLabels(state);
-    Check(state.label_count == CScriptParser::CountLabels(state.text, state.size));
+    Check(state.label_count == CScriptParser::CountLabels(text, state.size));
     for (int i = 0; i < state.label_count; ++i) {
         char name[kLabelNameSize + 1] = {};
         std::memcpy(name, state.labels[i].name, kLabelNameSize);
@@ -75,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(position > 0 && position < state.size);
     }
     CScriptParser::ClearCallStack(state);
-    delete[] state.text;
+    delete[] text;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_app.h"
 #include "script/number_argument.h"
 #include "script/variable_manager.h"
 
@@ -20,7 +21,8 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<char> text(data, data + size);
-    CVariableManager variables;
+    static CGameApp app;
+    CVariableManager variables(app);
     Check(variables.LoadText(text.data(), static_cast<int>(text.size())) == 1);
 
     const std::string as_text(text.begin(), text.end());

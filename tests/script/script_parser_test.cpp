@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_app.h"
+
 namespace {
 
 // A script as the file loader hands it out: exactly its bytes on the heap, no terminating
@@ -27,7 +29,8 @@ class ScriptText {
 
 // Every item of a script in order, as the stepper reads them.
 std::vector<std::string> ReadItems(const std::string& script, int window_has_text = 0) {
-    CScriptParser parser;
+    CGameApp app;
+    CScriptParser parser(app);
     ScriptText text(script);
     std::vector<std::string> items;
     char out[1024];
@@ -85,7 +88,8 @@ TEST(ScriptParserItems, LineBreaksAtTheStartOfARunFollowTheWindow) {
 }
 
 TEST(ScriptParserItems, TheLastItemReturnsTheEndOfTheText) {
-    CScriptParser parser;
+    CGameApp app;
+    CScriptParser parser(app);
     ScriptText text("ab<KW>");
     char out[1024];
     EXPECT_EQ(parser.NextItem(text.data(), text.size(), 0, out, sizeof out, 0), 2);
@@ -115,7 +119,8 @@ TEST(ScriptParserItems, AnOverLongRunComesInWholeCharacterPieces) {
     EXPECT_EQ(items[2], "<KW>");
 
     // A smaller output buffer is respected in the same way.
-    CScriptParser parser;
+    CGameApp app;
+    CScriptParser parser(app);
     ScriptText text(run);
     char out[16];
     const int next = parser.NextItem(text.data(), text.size(), 0, out, sizeof out, 0);
@@ -253,7 +258,7 @@ TEST(ScriptParserTags, NameOutputIsBounded) {
 
 SScriptState StateOf(const ScriptText& text) {
     SScriptState state;
-    state.text = const_cast<char*>(text.data());
+    state.text = reinterpret_cast<uint8_t*>(const_cast<char*>(text.data()));
     state.size = text.size();
     CScriptParser::BuildLabels(state);
     return state;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_app.h"
 #include "script/number_argument.h"
 
 namespace {
@@ -48,7 +49,8 @@ class VariableManagerTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(variables_.LoadText(kTable.data(), static_cast<int>(kTable.size())), 1);
     }
-    CVariableManager variables_;
+    CGameApp app_;
+    CVariableManager variables_{app_};
 };
 
 TEST_F(VariableManagerTest, DeclaresEveryLineInOrder) {
@@ -182,7 +184,8 @@ TEST_F(VariableManagerTest, RestoreOverwritesWholeRecordsWithoutClamping) {
 }
 
 TEST(VariableManager, EmptyTablesFindNothing) {
-    CVariableManager variables;
+    CGameApp app;
+    CVariableManager variables(app);
     EXPECT_EQ(variables.GetValue("x"), 0);
     EXPECT_EQ(variables.SetValue("x", 1, 0), 0);
     const std::string header_only = "type,name,value,min,max\r\n";
