@@ -5,11 +5,19 @@
 CMMTimer::CMMTimer() : resolution_(platform::kTimerResolutionMs) {}
 
 CMMTimer::~CMMTimer() {
-    platform::ProcessTimerQueue().CancelAll(this);
+    EndEvents();
+}
+
+void CMMTimer::EndEvents() {
+    if (platform::TimerQueue* queue = queue_.load()) {
+        queue->CancelAll(this);
+    }
+    timer_id_.store(0);
 }
 
 uint32_t CMMTimer::SetEvent(uint32_t delay_ms, Callback callback, uintptr_t user) {
     platform::TimerQueue& queue = platform::ProcessTimerQueue();
+    queue_.store(&queue);
     if (const uint32_t pending = timer_id_.exchange(0)) {
         queue.Cancel(pending);
     }
@@ -21,7 +29,8 @@ uint32_t CMMTimer::SetEvent(uint32_t delay_ms, Callback callback, uintptr_t user
 
 int CMMTimer::KillEvent() {
     const uint32_t pending = timer_id_.exchange(0);
-    if (pending == 0 || !platform::ProcessTimerQueue().Cancel(pending)) {
+    platform::TimerQueue* queue = queue_.load();
+    if (pending == 0 || queue == nullptr || !queue->Cancel(pending)) {
         return kInvalidTimer;
     }
     return kNoError;

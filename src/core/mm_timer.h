@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cstdint>
 
+namespace platform {
+class TimerQueue;
+}
+
 class CMMTimer {
   public:
     // The callback gets the id of the arming that fired and the user value given to SetEvent.
@@ -13,10 +17,14 @@ class CMMTimer {
     static constexpr int kInvalidTimer = 11;  // nothing pending under the stored id
 
     CMMTimer();
-    // Cancels the pending timer and waits for a callback that is running on the timer
-    // thread: no callback runs once the object is gone. The owner must not hold a lock that
-    // the callback takes while destroying the object.
+    // Ends the timer as EndEvents does: no callback runs once the object is gone.
     virtual ~CMMTimer();
+
+    // Cancels the pending timer and waits for a callback that is running on the timer
+    // thread (unless called from that callback); a callback that re-arms meanwhile is
+    // cancelled too. A derived class whose callback uses its members calls this first in its
+    // destructor, before those members go. Never call it holding a lock the callback takes.
+    void EndEvents();
 
     // Starts a one-shot timer and answers its id. A pending timer is cancelled first, so the
     // object never has two; the callback itself may call SetEvent to run again.
@@ -30,5 +38,6 @@ class CMMTimer {
 
   private:
     std::atomic<uint32_t> timer_id_{0};
+    std::atomic<platform::TimerQueue*> queue_{nullptr};  // where it was last armed
     uint32_t resolution_;
 };

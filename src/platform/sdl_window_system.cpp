@@ -29,7 +29,7 @@ void SdlWindow::CloseNative() {
         return;
     }
     sdl_.windows_.erase(SDL_GetWindowID(window_));
-    SDL_DestroyWindow(window_);
+    DestroySdlWindow(window_);
     window_ = nullptr;
 }
 
@@ -174,6 +174,7 @@ void SdlWindowSystem::PollEvents() {
     if (!video_ready_) {
         return;
     }
+    InstallX11WindowWatch();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);

@@ -10,6 +10,17 @@ namespace platform {
 
 namespace {
 
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+// The X display and window behind an SDL window; false when it has none.
+bool X11InfoOf(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
+}
+
 int ReportXError(Display*, XErrorEvent* error) {
     std::fprintf(stderr, "X error %d (request %d) on 0x%lx\n", error->error_code,
                  error->request_code, error->resourceid);
@@ -19,12 +30,13 @@ int ReportXError(Display*, XErrorEvent* error) {
 }  // namespace
 
 void InstallX11WindowWatch() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+    if (!OnX11()) {
         return;
     }
     XSetErrorHandler(ReportXError);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (SDL_EventState(SDL_SYSWMEVENT, SDL_QUERY) != SDL_ENABLE) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
 }
 
 bool IsX11WindowDestroyed(const SDL_Event& event, SDL_Window* window) {
@@ -37,11 +49,17 @@ bool IsX11WindowDestroyed(const SDL_Event& event, SDL_Window* window) {
         return false;
     }
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return false;
+    return X11InfoOf(window, info) && x_event.xdestroywindow.window == info.info.x11.window;
+}
+
+void DestroySdlWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    Display* display = OnX11() && X11InfoOf(window, info) ? info.info.x11.display : nullptr;
+    InstallX11WindowWatch();
+    SDL_DestroyWindow(window);
+    if (display != nullptr) {
+        XSync(display, False);
     }
-    return x_event.xdestroywindow.window == info.info.x11.window;
 }
 
 }  // namespace platform

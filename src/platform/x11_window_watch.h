@@ -9,9 +9,15 @@ union SDL_Event;
 
 namespace platform {
 
-// Enables the watch when SDL runs on X11; does nothing on other video drivers.
+// Enables the watch when SDL runs on X11; does nothing on other video drivers. SDL may put
+// its own error handler back while it works, so the window system calls this again before
+// every batch of SDL calls that can meet a vanished window.
 void InstallX11WindowWatch();
 // True when `event` reports that the X window of `window` was destroyed.
 bool IsX11WindowDestroyed(const SDL_Event& event, SDL_Window* window);
+// SDL_DestroyWindow, then waits for the X server's answers, so errors about a window that
+// vanished arrive now, under the watch, and not later when SDL has put Xlib's own
+// handler (which ends the process) back.
+void DestroySdlWindow(SDL_Window* window);
 
 }  // namespace platform

@@ -1,11 +1,32 @@
 #!/usr/bin/env bash
-# Starts the program, waits for its window, closes it one way and expects exit code 0 within
-# a few seconds.  Usage: window_close.sh PROGRAM SEND-CLOSE-REQUEST close-request|destroy|terminate
+# Starts the program on a private Xvfb display, waits for its window, closes it one way and
+# expects exit code 0 within a few seconds.
+# Usage: window_close.sh PROGRAM SEND-CLOSE-REQUEST close-request|destroy|terminate
 set -u
 program=$1 send_close_request=$2 how=$3
 workdir=$(mktemp -d)
-trap 'rm -rf "$workdir"' EXIT
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
 cd "$workdir"
+
+# -displayfd makes the server pick a free display itself, so parallel runs never collide.
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$workdir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.1
+done
+exec 3>&-
+display=$(head -n 1 "$workdir/display")
+if [ -z "$display" ]; then
+    echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1
+fi
+export DISPLAY=":$display"
 
 "$program" 2>"$workdir/stderr" &
 pid=$!
