@@ -153,6 +153,10 @@ bool MakeDirectory(std::string_view game_path) {
     return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool RemoveFile(std::string_view game_path) {
+    return unlink(HostPath(game_path).c_str()) == 0 || errno == ENOENT;
+}
+
 bool AppendToFile(std::string_view game_path, std::string_view bytes) {
     const int fd =
         open(HostPath(game_path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

@@ -1,0 +1,346 @@
+// How a game is set up, started, ended and left; the reading modes; the script position and
+// the waits.
+#include <cstring>
+
+#include "core/bounded_text.h"
+#include "core/engine_time.h"
+#include "core/game_app.h"
+#include "platform/file_system.h"
+#include "script/game_main.h"
+#include "script/script_parser.h"
+#include "script/sjis_text.h"
+#include "script/variable_manager.h"
+
+namespace {
+
+constexpr char kFirstScript[] = "main.txt";
+constexpr char kVariableTable[] = "variable.csv";
+constexpr char kChoiceSave[] = "save_sel.sav";
+constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりませんでした";
+
+}  // namespace
+
+int CGameMain::LoadSettings() {
+    settings_.SetDefaults();
+    LoadVariables();
+    // The system file "option.dat" is read here with the save files, then the window mode
+    // (full screen unless word 5 is 1) and the channel volumes are applied.
+    return 1;
+}
+
+int CGameMain::LoadVariables() {
+    return variables_.Load(kVariableTable);
+}
+
+int CGameMain::Start(const char* script, const char* save_file) {
+    CGameTask::Start(kDefaultPriority);
+    click_state_ = kClickNone;
+    InitGame(script);
+    // The message drawing task and the system button bar start here on the back buffer.
+    hide_system_buttons_request_ = 0;
+    if (save_file == nullptr) {
+        // Every variable back to its declared value; the system file then brings back the
+        // global ones, the settings and the seen pictures.
+        LoadVariables();
+    }
+    CancelSkip();
+    CancelAutoMode();
+    SetSceneMode(0);
+    UpdateButtonCaption();
+    SetLetterbox(0, 1);
+    // The first bar button shows only for a loaded game whose script had shown it.
+    first_button_shown_ = 0;
+    SetTimedWait(0);
+    DeleteSaveFile(kChoiceSave);
+    DrawSceneTo(&dst_);
+    if (CDirectDrawSurface* back = BackBuffer()) {
+        src_.Blt(0, 0, kScreenWidth, kScreenHeight, back, 0, 0, 0);
+    }
+    // The new scene fades in over 1000 ms here with the transitions; the task then waits
+    // outside the list until the fade hands it back.
+    return 1;
+}
+
+int CGameMain::InitGame(const char* script) {
+    current_window_ = 0;
+    key_wait_ = 0;
+    movie_active_ = 0;
+    layer_effects_running_ = 0;
+    std::memset(&backlog_, 0, sizeof backlog_);
+    ResetWindowStyles();
+    for (SMessageWindow& window : windows_) {
+        std::memset(&window.layout, 0, sizeof window.layout);
+    }
+    std::memset(&choice_window_.layout, 0, sizeof choice_window_.layout);
+    mask_choice_ = {};
+    mask_hit_picture_.Release();
+    for (CDirectDrawSurface& hover : window_surfaces_.mask_hover) {
+        hover.Release();
+    }
+    std::memset(tarot_, 0, sizeof tarot_);
+    for (SSurfacePair& pair : window_surfaces_.windows) {
+        pair.frame.Release();
+        CreateScreenSurface(pair.page);
+    }
+    // "frame.png" becomes window 0's frame picture here with the message windows.
+    for (CDirectDrawSurface* surface :
+         {&dst_, &src_, &window_surfaces_.choice_area, &spare_[2], &spare_[0]}) {
+        CreateScreenSurface(*surface);
+    }
+    spare_[9].Release();
+    spare_[9].Create(300, 400, kSurfaceSystemMemory, DisplayFormat());
+    spare_[9].GetAlphaMap().Create(300, 400);
+    spare_[4].Release();
+    spare_[4].Create(128, 36, kSurfaceSystemMemory, DisplayFormat());
+    spare_[4].Clear(0, 0, 0);
+    spare_[4].GetAlphaMap().Create(128, 36);
+    // The name plates, the page-wait icon and the highlight table load here with the windows.
+    FreeScript();
+    script_.call_stack = {};
+    std::memset(script_.name, 0, sizeof script_.name);
+    choice_ = {};
+    choice_layout_ = {};
+    std::memset(scene_title_, 0, sizeof scene_title_);
+    tarot_result_ = 0;
+    read_position_ = 0;
+    reserved_[0] = reserved_[1] = 0;
+    LoadScript(script != nullptr ? script : kFirstScript);
+    // Ten image layers and five zoom layers are created here with the layers.
+    CreateSoundChannels(kSoundChannels);
+    weather_ = {};
+    weather_.rain.pow = 100;
+    weather_.rain.rand = 5;
+    weather_.snow.pow = 1000;
+    weather_.snow.rand = 5;
+    weather_.leaves = {0, 300, 5, 10, 10};
+    return 1;
+}
+
+int CGameMain::EndGame() {
+    // A playing movie stops here with the movie player.
+    ReleaseSurfaces();
+    StopVoices();
+    choice_.choosing = 0;
+    // The read marks are written to "kidoku.dat" here with the already-read store.
+    FreeScript();
+    // The system button bar stops, the message drawing task and the weather end here.
+    return 1;
+}
+
+int CGameMain::Quit() {
+    EndGame();
+    Finish();
+    return 1;
+}
+
+int CGameMain::ReturnToTitle() {
+    // Screens open over the game are aborted here without returning to it.
+    EndGame();
+    Finish();
+    // The screen of the scene mode opens here (the title, or the extra mode it came from),
+    // and the system file is written.
+    return 0;
+}
+
+int CGameMain::SetSceneMode(int mode) {
+    variables_.SetValue("g_scene_mode", mode >= 2 ? 1 : 0, 1);
+    scene_mode_ = mode;
+    return 1;
+}
+
+int CGameMain::SetSkipMode(int on) {
+    if (on == 1 && (!IsRunning() || !IsFirstButtonShown() ||
+                    (!IsPageRead() && settings_[SGameSettings::kSkipUnread] == 0) ||
+                    choice_.choosing || mask_choice_.selecting)) {
+        return 0;
+    }
+    settings_[SGameSettings::kSkip] = on;
+    // The bar's skip indicator follows here.
+    app_.GetDraw().SetFps(on ? 0 : 30);
+    return 1;
+}
+
+int CGameMain::CancelSkip() {
+    if (settings_[SGameSettings::kSkip]) {
+        SetSkipMode(0);
+    }
+    return 1;
+}
+
+int CGameMain::SetAutoMode(int on) {
+    if (on == 1 &&
+        (!IsRunning() || !IsFirstButtonShown() || choice_.choosing || mask_choice_.selecting)) {
+        return 0;
+    }
+    settings_[SGameSettings::kAuto] = on;
+    if (on == 1) {
+        settings_[SGameSettings::kAutoStamp] = static_cast<int32_t>(GetTime());
+    }
+    return 1;
+}
+
+int CGameMain::CancelAutoMode() {
+    if (settings_[SGameSettings::kAuto]) {
+        settings_[SGameSettings::kAuto] = 0;
+    }
+    return 1;
+}
+
+int CGameMain::GetChannelKind(int channel) {
+    if (channel == 2 || channel == 3) {
+        return 2;
+    }
+    return channel >= 4 && channel < kSoundChannels ? 1 : 0;
+}
+
+int CGameMain::CreateSoundChannels(int count) {
+    // The channels themselves are made here with the sound channels.
+    sound_channel_count_ = count;
+    sound_slots_[0].loop = 1;
+    sound_slots_[1].loop = 1;
+    return 1;
+}
+
+int CGameMain::IsVoicePlaying() const {
+    // A voice channel that plays and does not loop answers here with the sound channels.
+    return 0;
+}
+
+int CGameMain::StopVoices() {
+    // Every voice channel (4..17) stops here with the sound channels.
+    return 1;
+}
+
+int CGameMain::DeleteSaveFile(const char* name) {
+    char path[CGameApp::kPathSize];
+    if (app_.MakeInstallPath((std::string("save/") + name).c_str(), sizeof path, path)) {
+        platform::RemoveFile(path);
+    }
+    return 1;
+}
+
+bool CGameMain::IsPageRead() const {
+    // The already-read store answers here; until it exists every page counts as read, as
+    // when the game reads from a data folder.
+    return true;
+}
+
+// ---- script position
+
+int CGameMain::LoadScript(const char* name) {
+    if (name == nullptr || name[0] == '\0' ||
+        script::NamesEqual(name, script_.name, kScriptNameSize)) {
+        return 1;
+    }
+    // The new script is read into a state of its own, so a script that cannot be read leaves
+    // the running one as it was (the loader has logged the name).
+    SScriptState loaded;
+    if (!parser_.LoadScript(name, loaded)) {
+        return 0;
+    }
+    FreeScript();
+    script_.text = loaded.text;
+    script_.size = loaded.size;
+    core::CopyText(name, script_.name, sizeof script_.name);
+    CScriptParser::BuildLabels(script_);
+    // The read marks of this script restart at position 0 here with the already-read store;
+    // the script viewer takes its line table here.
+    return 1;
+}
+
+int CGameMain::JumpToLabel(const char* label) {
+    const int position = CScriptParser::FindLabel(script_, label);
+    if (position < 0) {
+        app_.GetErrorLog().ReportName(kNoLabel, label);
+        return 0;
+    }
+    read_position_ = position;
+    // The read marks are recounted up to the label here with the already-read store.
+    return 1;
+}
+
+int CGameMain::JumpTo(const char* first, const char* second) {
+    if (second != nullptr && second[0] != '\0') {
+        if (!LoadScript(first)) {
+            return 0;
+        }
+        return JumpToLabel(second);
+    }
+    return JumpToLabel(first);
+}
+
+// ---- waits
+
+int CGameMain::EndKeyWait() {
+    key_wait_ = 0;
+    StopVoices();
+    return 1;
+}
+
+int CGameMain::SetTimedWait(int ms) {
+    timed_wait_on_ = ms != 0 ? 1 : 0;
+    timed_wait_start_ = static_cast<int32_t>(GetTime());
+    timed_wait_duration_ = ms;
+    return 1;
+}
+
+int CGameMain::IsTimedWaitRunning() {
+    if (!timed_wait_on_) {
+        return 0;
+    }
+    // Unsigned difference: the millisecond clock wraps after 49.7 days.
+    const uint32_t passed = GetTime() - static_cast<uint32_t>(timed_wait_start_);
+    if (passed < static_cast<uint32_t>(timed_wait_duration_)) {
+        return 1;
+    }
+    timed_wait_on_ = 0;
+    return 0;
+}
+
+int CGameMain::IsMovieBlocking() const {
+    return movie_active_ && !movie_.loop ? 1 : 0;
+}
+
+// ---- helpers
+
+void CGameMain::ResetWindowStyles() {
+    for (SMessageWindow& window : windows_) {
+        SWindowStyle& style = window.style;
+        style.alignment = 0;
+        style.vertical = 0;
+        style.hidden = 1;
+        std::memset(style.colour, 255, sizeof style.colour);
+        std::memset(style.default_colour, 255, sizeof style.default_colour);
+        style.size = style.size_copy = style.default_size = style.default_size_copy = 22;
+        std::memset(style.frame_name, 0, sizeof style.frame_name);
+    }
+}
+
+void CGameMain::CreateScreenSurface(CDirectDrawSurface& surface) {
+    surface.Release();
+    surface.Create(kScreenWidth, kScreenHeight, kSurfaceSystemMemory, DisplayFormat());
+    surface.Clear(0, 0, 0);
+}
+
+void CGameMain::ReleaseSurfaces() {
+    for (SSurfacePair& pair : window_surfaces_.windows) {
+        pair.frame.Release();
+        pair.page.Release();
+    }
+    window_surfaces_.choice_area.Release();
+    for (CDirectDrawSurface& surface : spare_) {
+        surface.Release();
+    }
+    for (CDirectDrawSurface& hover : window_surfaces_.mask_hover) {
+        hover.Release();
+    }
+    mask_hit_picture_.Release();
+    dst_.Release();
+    src_.Release();
+}
+
+void CGameMain::FreeScript() {
+    CScriptParser::FreeLabels(script_);
+    app_.FreeBuffer(&script_.text);
+    script_.size = 0;
+}

@@ -1,0 +1,273 @@
+#include "script/game_main.h"
+
+#include "core/game_app.h"
+#include "platform/window_messages.h"
+#include "script/number_argument.h"
+#include "script/script_parser.h"
+
+CGameMain::CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables)
+    : app_(app), parser_(parser), variables_(variables) {
+    SetName("CGameMain");
+    SetHandlerName("CGameMain::【ゲームメイン】");
+    SetHandler(0, &CGameMain::OnUpdate);
+    SetHandler(1, &CGameMain::OnDraw);
+}
+
+CGameMain::~CGameMain() {
+    FreeScript();
+}
+
+int CGameMain::IsRunning() const {
+    return app_.GetTaskList().Contains(this);
+}
+
+// ---- task protocol
+
+int CGameMain::OnScreenReturn() {
+    CGameTask::Start(kDefaultPriority);
+    click_state_ = kClickNone;
+    return 1;
+}
+
+int CGameMain::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    using namespace platform;
+    switch (message) {
+        case WM_KEYDOWN:
+            if (!IsYesNoOpen()) {
+                switch (wparam) {
+                    case VK_LEFT:
+                        arrow_key_ = 1;
+                        break;
+                    case VK_RIGHT:
+                        arrow_key_ = 2;
+                        break;
+                    case VK_UP:
+                        arrow_key_ = 3;
+                        break;
+                    case VK_DOWN:
+                        arrow_key_ = 4;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            break;
+        case WM_MOUSEMOVE:
+            mouse_moved_ = 1;
+            break;
+        case WM_LBUTTONDOWN:
+            // A press over the bar's third button (numbered from 0) belongs to the bar; the
+            // hit test joins here with the system button bar.
+            if (!IsYesNoOpen()) {
+                click_state_ = kClickDown;
+                CancelSkip();
+                CancelAutoMode();
+            }
+            break;
+        case WM_RBUTTONUP:
+            CancelSkip();
+            CancelAutoMode();
+            if (!IsYesNoOpen()) {
+                ToggleWindowsHidden();
+            }
+            return 1;
+        default:
+            break;
+    }
+    return CGameTask::OnMessage(window, message, wparam, lparam);
+}
+
+int CGameMain::OnDraw() {
+    DrawScene(BackBuffer(), 1);
+    return 0;
+}
+
+// ---- drawing
+
+int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
+    // A playing movie covers the scene here once the movie player exists; movie_mode 0 draws
+    // its still frame for thumbnails.
+    (void)movie_mode;
+    if (!layer_effects_running_) {
+        if (target != nullptr && target != &dst_) {
+            target->Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
+        }
+    } else {
+        // Layer tweens advance here one frame each with the image layers. The letterbox
+        // counts as running only while its bars still move, so bars left on lock nothing.
+        const bool letterbox_moving =
+            letterbox_on_ ? letterbox_strength_ < 255 : letterbox_strength_ > 0;
+        if (!letterbox_moving) {
+            layer_effects_running_ = 0;
+            ComposeLayers(&dst_);
+        }
+        if (target != nullptr) {
+            ComposeLayers(target);
+        }
+    }
+    // The hover picture of an open image-map choice is drawn here with the choices.
+    return 1;
+}
+
+int CGameMain::DrawSceneTo(CDirectDrawSurface* target) {
+    DrawScene(target, 1);
+    // The zoom layers are drawn over the scene here with the zoom layers.
+    return 1;
+}
+
+int CGameMain::ComposeLayers(CDirectDrawSurface* target) {
+    // Image layers are drawn in z order here, with the letterbox after the first drawn one;
+    // with no layer drawn and no movie the target is black.
+    if (!movie_active_) {
+        target->Clear(0, 0, 0);
+    }
+    return 1;
+}
+
+int CGameMain::DrawLetterbox(CDirectDrawSurface* target) {
+    constexpr int kStep = 10;
+    letterbox_strength_ += letterbox_on_ ? kStep : -kStep;
+    letterbox_strength_ = letterbox_strength_ < 0     ? 0
+                          : letterbox_strength_ > 255 ? 255
+                                                      : letterbox_strength_;
+    if (letterbox_strength_ > 0) {
+        // The bars belong to the 800 x 600 frame of the scene, not to the whole screen.
+        const int top = letterbox_strength_ * 60 / 255;
+        const int bottom = letterbox_strength_ * 152 / 255;
+        target->FillRect(0, 0, 800, top, 0, 0, 0);
+        target->FillRect(0, 600 - bottom, 800, bottom, 0, 0, 0);
+    }
+    return 1;
+}
+
+int CGameMain::SetLetterbox(int on, int instant) {
+    letterbox_on_ = on;
+    if (instant == 1) {
+        letterbox_strength_ = on ? 255 : 0;
+    }
+    return 1;
+}
+
+// ---- requests
+
+int CGameMain::IsYesNoOpen() const {
+    // The yes/no box answers here once it exists.
+    return 0;
+}
+
+int CGameMain::OnClick(int kind) {
+    if (IsYesNoOpen()) {
+        return 0;
+    }
+    if (windows_hidden_ && kind == 0) {
+        ToggleWindowsHidden();
+        return 0;
+    }
+    click_state_ = kind == 1 ? kClickDown : kClick;
+    return 1;
+}
+
+int CGameMain::SetRightClickState(int pressed) {
+    right_click_state_ = pressed == 1 ? 3 : 2;
+    return 1;
+}
+
+int CGameMain::OnHideWindowsKey() {
+    CancelSkip();
+    CancelAutoMode();
+    return ToggleWindowsHidden();
+}
+
+int CGameMain::ToggleWindowsHidden() {
+    if (windows_hidden_) {
+        SetWindowsHidden(0);
+        // The system button bar comes back here when the system icons flag is set.
+    } else {
+        SetWindowsHidden(1);
+    }
+    return 1;
+}
+
+int CGameMain::SetWindowsHidden(int flag) {
+    for (SMessageWindow& window : windows_) {
+        if (!window.style.hidden) {
+            window.style.fade = 255;
+        }
+    }
+    windows_hidden_ = flag;
+    return 1;
+}
+
+int CGameMain::ShowSystemIcons(int hide) {
+    if (hide == 1) {
+        first_button_shown_ = 0;
+    } else if (system_icons_ == 1) {
+        first_button_shown_ = 1;
+    }
+    return 1;
+}
+
+int CGameMain::SetMasterMute(int value) {
+    settings_[SGameSettings::kMasterMute] = value;
+    return 1;
+}
+
+CDirectDrawSurface* CGameMain::GetSpareSurface(int index) {
+    return index >= 0 && index < kSpareSurfaces ? &spare_[index] : nullptr;
+}
+
+CDirectDrawSurface* CGameMain::GetWindowFrameSurface(int window) {
+    if (window == -1) {
+        window = current_window_;
+    }
+    return window >= 0 && window < kWindowCount ? &window_surfaces_.windows[window].frame : nullptr;
+}
+
+SWindowStyle* CGameMain::GetWindowStyle(int window) {
+    if (window == -1) {
+        window = current_window_;
+    }
+    return window >= 0 && window < kWindowCount ? &windows_[window].style : nullptr;
+}
+
+STarotSlot* CGameMain::GetTarotSlot(int index) {
+    return index >= 0 && index < kTarotSlots ? &tarot_[index] : nullptr;
+}
+
+int CGameMain::IsCgSeen(const char*) const {
+    // The event-CG list numbers the seen bits; until it is loaded no picture counts as seen.
+    return 0;
+}
+
+int CGameMain::SetLastSaveSlot(int page, int slot) {
+    settings_[SGameSettings::kLastSavePage] = page;
+    settings_[SGameSettings::kLastSaveSlot] = slot;
+    return 1;
+}
+
+int CGameMain::HideSystemButtons(int flag) {
+    // Suspends or resumes the system button bar and the message drawing task with them.
+    if (flag == 1) {
+        hide_system_buttons_request_ = 1;
+    }
+    return 1;
+}
+
+int32_t CGameMain::ResolveNumber(const char* text) const {
+    return script::ResolveNumber(variables_, text);
+}
+
+int CGameMain::UpdateButtonCaption() {
+    // The scene title and the string variable "DATE" go to the system button bar here.
+    return 1;
+}
+
+SurfaceFormat CGameMain::DisplayFormat() const {
+    const CDirectDrawSurface* back = BackBuffer();
+    return back != nullptr && back->GetPixelFormat() != kSurfaceFormatNone ? back->GetPixelFormat()
+                                                                           : kSurfaceFormat8888;
+}
+
+CDirectDrawSurface* CGameMain::BackBuffer() const {
+    return app_.GetDraw().GetBackBuffer();
+}

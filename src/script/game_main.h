@@ -1,0 +1,236 @@
+// The game main object: the one task that holds the whole state of a running game (script
+// position, pictures, windows, choices, sound records, back log, settings) and through which
+// the application, the script commands and the screens reach it. Its pass-0 handler steps
+// the script; its pass-1 handler draws the scene.
+//
+// The members keep the game's order. Parts of the game that other subsystems bring (image and
+// zoom layers, sound channels, the text engine, screens, transitions, the system button bar,
+// read marks, save and system files) are marked where they plug in.
+#pragma once
+
+#include <cstdint>
+
+#include "core/game_task.h"
+#include "graphics/alpha_map.h"
+#include "graphics/dib.h"
+#include "graphics/direct_draw_surface.h"
+#include "script/game_records.h"
+#include "script/game_settings.h"
+#include "script/message_window.h"
+#include "script/script_result.h"
+#include "script/script_state.h"
+
+class CGameApp;
+class CScriptParser;
+class CVariableManager;
+
+struct SSurfacePair {
+    CDirectDrawSurface frame;  // the window's frame picture
+    CDirectDrawSurface page;   // the rendered page, screen size
+};
+
+struct SWindowSurfaces {
+    SSurfacePair windows[3];
+    CDirectDrawSurface choice_area;  // screen size
+    CDirectDrawSurface mask_hover[kMaskSlots];
+};
+
+class CGameMain : public CGameTask {
+  public:
+    static constexpr int kWindowCount = 3;
+    static constexpr int kSpareSurfaces = 10;
+    static constexpr int kScreenWidth = 1024;
+    static constexpr int kScreenHeight = 768;
+    // Script items run in one frame before the stepper yields to the window (a script that
+    // loops without waiting must not freeze the program).
+    static constexpr int kMaxItemsPerFrame = 100000;
+
+    // Click states.
+    static constexpr int kClickNone = 0;
+    static constexpr int kClickHeld = 1;
+    static constexpr int kClick = 2;
+    static constexpr int kClickDown = 3;
+
+    CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables);
+    ~CGameMain() override;
+
+    // ---- task protocol
+    int OnScreenReturn();
+    int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
+                  intptr_t lparam) override;
+    // Pass 0: serves the player's requests, the waits and the reading modes, then steps.
+    int OnUpdate();
+    int OnDraw();
+
+    // ---- drawing
+    // 0 when a playing movie covers the screen, else 1.
+    int DrawScene(CDirectDrawSurface* target, int movie_mode);
+    int DrawSceneTo(CDirectDrawSurface* target);
+    int ComposeLayers(CDirectDrawSurface* target);
+    int DrawLetterbox(CDirectDrawSurface* target);
+    int SetLetterbox(int on, int instant);
+
+    // ---- requests of the application and the screens (1 done, 0 refused)
+    int OnClick(int kind);
+    int SetRightClickState(int pressed);
+    int OnHideWindowsKey();
+    int ToggleWindowsHidden();
+    int SetWindowsHidden(int flag);
+    int AreWindowsHidden() const { return windows_hidden_; }
+    int ShowSystemIcons(int hide);
+    int IsChoosing() const { return choice_.choosing; }
+    int IsMaskSelecting() const { return mask_choice_.selecting; }
+    int IsYesNoOpen() const;
+    int GetSkipMode() const { return settings_[SGameSettings::kSkip]; }
+    int GetAutoMode() const { return settings_[SGameSettings::kAuto]; }
+    int GetSkipUnread() const { return settings_[SGameSettings::kSkipUnread]; }
+    int GetMasterMute() const { return settings_[SGameSettings::kMasterMute]; }
+    int SetMasterMute(int value);
+    CDirectDrawSurface* GetSpareSurface(int index);
+    CDirectDrawSurface* GetWindowFrameSurface(int window);
+    SWindowStyle* GetWindowStyle(int window);
+    STarotSlot* GetTarotSlot(int index);
+    SBacklog& GetBacklog() { return backlog_; }
+    int IsCgSeen(const char* name) const;
+    int SetLastSaveSlot(int page, int slot);
+    int HideSystemButtons(int flag);
+    int32_t ResolveNumber(const char* text) const;
+    int UpdateButtonCaption();
+
+    // ---- life cycle
+    int LoadSettings();
+    int Start(const char* script, const char* save_file);
+    int InitGame(const char* script);
+    int EndGame();
+    int Quit();
+    int ReturnToTitle();
+    int GetSceneMode() const { return scene_mode_; }
+    int SetSceneMode(int mode);
+    int SetSkipMode(int on);
+    int CancelSkip();
+    int SetAutoMode(int on);
+    int CancelAutoMode();
+    static int GetChannelKind(int channel);
+    int CreateSoundChannels(int count);
+    int IsVoicePlaying() const;
+    int StopVoices();
+    int DeleteSaveFile(const char* name);
+
+    // ---- script position
+    // 1 loaded (or nothing to do); 0 when the script cannot be read: the running script stays.
+    int LoadScript(const char* name);
+    int JumpToLabel(const char* label);
+    int JumpTo(const char* first, const char* second);
+
+    // ---- waits
+    int EndKeyWait();
+    int SetTimedWait(int ms);
+    int IsTimedWaitRunning();
+    int IsMovieBlocking() const;
+
+    // ---- stepping
+    void StepScript();
+    ScriptResult ExecCommand(const char* tag);
+    int AdvanceClickState();
+
+    // ---- state the tests and the screens read
+    const SGameSettings& GetSettings() const { return settings_; }
+    SGameSettings& GetSettings() { return settings_; }
+    const SScriptState& GetScriptState() const { return script_; }
+    int GetReadPosition() const { return read_position_; }
+    int GetClickState() const { return click_state_; }
+    int GetKeyWait() const { return key_wait_; }
+    int GetCurrentWindow() const { return current_window_; }
+    const SMessageWindow& GetWindow(int index) const { return windows_[index]; }
+    const char* GetSceneTitle() const { return scene_title_; }
+    int GetLayerEffectsRunning() const { return layer_effects_running_; }
+    int GetLetterboxStrength() const { return letterbox_strength_; }
+    int GetArrowKey() const { return arrow_key_; }
+    int GetSystemIcons() const { return system_icons_; }
+    int IsRunning() const;
+
+  private:
+    friend class CScriptCommands;
+
+    // One frame of the player's requests (skip, auto, hidden buttons, questions).
+    void ServeRequests();
+    // Reads "variable.csv": every variable to its declared value.
+    int LoadVariables();
+    // A tag that ended a page: render, read marks, skip at an unread page.
+    void FinishPage(const char* tag);
+    void AddSpeakerLine(const char* item);
+    void AddWindowText(const char* text);
+    // Shows every cell of the window's page at once; 1 when that changed what was shown.
+    int RevealPage(SMessageWindow& window);
+    void ReleaseSurfaces();
+    void CreateScreenSurface(CDirectDrawSurface& surface);
+    void FreeScript();
+    void ResetWindowStyles();
+    bool IsPageRead() const;
+    // Whether the system button bar shows its first button.
+    bool IsFirstButtonShown() const { return first_button_shown_ != 0; }
+    SurfaceFormat DisplayFormat() const;
+    CDirectDrawSurface* BackBuffer() const;
+
+    uint8_t cg_seen_[kCgSeenBytes] = {};
+    CDirectDrawSurface dst_;
+    CDirectDrawSurface src_;
+    CDirectDrawSurface spare_[kSpareSurfaces];
+    CDIB mask_hit_picture_;
+    CAlphaMap mask_plane_;
+    int32_t click_state_ = 0;
+    int32_t right_click_state_ = 0;
+    int32_t key_wait_ = 0;
+    int32_t movie_active_ = 0;
+    SWindowSurfaces window_surfaces_;
+    SScriptState script_;
+    SChoiceBlock choice_ = {};
+    SChoiceLayout choice_layout_ = {};
+    SMaskChoiceBlock mask_choice_ = {};
+    STarotSlot tarot_[kTarotSlots] = {};
+    char scene_title_[64] = {};
+    int32_t tarot_result_ = 0;
+    int32_t read_position_ = 0;
+    int32_t reserved_[2] = {};
+    // Layer tables: the image-layer, zoom-layer and z-order arrays join these counts with
+    // the image layers.
+    int32_t image_layer_count_ = 0;
+    int32_t zoom_layer_count_ = 0;
+    int32_t sound_channel_count_ = 0;
+    SSoundSlot sound_slots_[kSoundChannels] = {};
+    int32_t layer_effects_running_ = 0;
+    int32_t windows_hidden_ = 0;
+    int32_t current_window_ = 0;
+    SMessageWindow windows_[kWindowCount] = {};
+    SMessageWindow choice_window_ = {};
+    int32_t timed_wait_on_ = 0;
+    int32_t timed_wait_start_ = 0;
+    int32_t timed_wait_duration_ = 0;
+    int32_t mouse_moved_ = 0;
+    int32_t return_to_title_pending_ = 0;
+    int32_t quick_save_pending_ = 0;
+    int32_t arrow_key_ = 0;
+    int32_t system_icons_ = 0;
+    int32_t save_screen_ = 0;
+    int32_t resume_skip_after_choice_ = 0;
+    SWeatherSettings weather_ = {};
+    SBacklog backlog_ = {};
+    int32_t voice_at_page_stop_ = 0;
+    SMovieRecord movie_ = {};
+    char face_name_[kRecordNameSize] = {};
+    int32_t face_scale_ = 0;
+    SGameSettings settings_ = {};
+    // The 18 script and 18 screen sound channels and the move manager join here with the
+    // sound channels and the image layers.
+    int32_t hide_system_buttons_request_ = 0;
+    SHighlightTable highlights_ = {};
+    int32_t letterbox_on_ = 0;
+    int32_t letterbox_strength_ = 0;
+    int32_t scene_mode_ = 0;
+
+    CGameApp& app_;
+    CScriptParser& parser_;
+    CVariableManager& variables_;
+    // The first button of the system button bar, until the bar itself keeps it.
+    int32_t first_button_shown_ = 0;
+};

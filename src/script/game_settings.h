@@ -1,0 +1,38 @@
+// The player's settings: 56 words stored in this order in the system file.
+#pragma once
+
+#include <cstdint>
+
+struct SGameSettings {
+    static constexpr int kWordCount = 56;
+
+    // Words read by the game itself; the others belong to the screens that edit them.
+    enum Word : int {
+        kSkip = 0,
+        kAuto = 1,
+        kAutoStamp = 2,  // milliseconds from which the auto delay counts
+        kWindowed = 5,
+        kEffectsOff = 6,
+        kSkipUnread = 7,
+        kMasterMute = 9,
+        kTextSpeed = 13,
+        kAutoDelayVoice = 14,
+        kLastSavePage = 19,
+        kLastSaveSlot = 20,
+        kWheel = 21,
+        kConfirm = 22,
+        kSkipRequest = 23,
+        kAutoRequest = 24,
+        kSkipOffAfterChoice = 26,
+        kAutoDelay = 55,
+    };
+
+    // Every word to its value of a fresh installation.
+    void SetDefaults();
+
+    int32_t& operator[](int word) { return words[word]; }
+    int32_t operator[](int word) const { return words[word]; }
+
+    int32_t words[kWordCount];
+};
+static_assert(sizeof(SGameSettings) == 224);

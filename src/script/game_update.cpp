@@ -1,0 +1,214 @@
+// The frame update of the game main task and the script stepper.
+#include <cstring>
+
+#include "core/bounded_text.h"
+#include "core/engine_time.h"
+#include "core/game_app.h"
+#include "platform/text_encoding.h"
+#include "script/game_main.h"
+#include "script/script_parser.h"
+
+namespace {
+
+constexpr char kSpeakerOpen[] = "【";
+constexpr char kSpeakerClose[] = "】";
+constexpr char kTooManyItems[] = "[×]待ちのないスクリプトが続いたため、次のフレームに続けます";
+
+// "<KW>" in any case, or any tag that begins "<TW": the stops the read marks count.
+bool IsPageStop(const char* tag) {
+    return CScriptParser::Equals(tag, "<KW>") ||
+           (std::strlen(tag) >= 3 && CScriptParser::Equals(std::string(tag, 3).c_str(), "<TW"));
+}
+
+}  // namespace
+
+int CGameMain::AdvanceClickState() {
+    if (click_state_ == kClick) {
+        click_state_ = kClickNone;
+    } else if (click_state_ == kClickDown) {
+        click_state_ = kClickHeld;
+    }
+    return 1;
+}
+
+void CGameMain::ServeRequests() {
+    SGameSettings& s = settings_;
+    if (s[SGameSettings::kSkipRequest] == 1) {
+        s[SGameSettings::kSkipRequest] = 0;
+        SetSkipMode(1);
+    }
+    if (s[SGameSettings::kAutoRequest] == 1) {
+        s[SGameSettings::kAutoRequest] = 0;
+        SetAutoMode(1);
+    }
+    if (hide_system_buttons_request_) {
+        // The message drawing task and the system button bar resume here.
+        hide_system_buttons_request_ = 0;
+    }
+}
+
+int CGameMain::OnUpdate() {
+    ServeRequests();
+    // Pending questions of the yes/no box (return to the title, quick save) are answered
+    // here once the box exists.
+    if (choice_.choosing) {
+        // Hover, arrow keys and the pick of an open text choice are served here with the
+        // choices.
+        AdvanceClickState();
+        return 0;
+    }
+    if (mask_choice_.selecting) {
+        AdvanceClickState();
+        return 0;
+    }
+    if (IsMovieBlocking()) {
+        // The movie player reports the end of the movie here.
+        AdvanceClickState();
+        return 0;
+    }
+    if (GetSkipMode()) {
+        SetTimedWait(0);
+        if (key_wait_) {
+            EndKeyWait();
+        }
+    }
+    if (IsTimedWaitRunning()) {
+        return 0;
+    }
+    const SMessageLayout& page = windows_[current_window_].layout;
+    if (GetAutoMode() && page.revealed_count >= page.cell_count) {
+        const int delay = voice_at_page_stop_ ? settings_[SGameSettings::kAutoDelayVoice]
+                                              : settings_[SGameSettings::kAutoDelay];
+        // The delay word comes from the settings file: outside its range 0..10 it would make
+        // the wait negative or absurdly long.
+        const int d = delay < 0 ? 0 : delay > 10 ? 10 : delay;
+        const uint32_t now = GetTime();
+        const uint32_t since = now - static_cast<uint32_t>(settings_[SGameSettings::kAutoStamp]);
+        if (since > static_cast<uint32_t>((10 - d) * 500) && !IsVoicePlaying()) {
+            EndKeyWait();
+            settings_[SGameSettings::kAutoStamp] = static_cast<int32_t>(now);
+        }
+    }
+    if (key_wait_) {
+        if (click_state_ == kClick && RevealPage(windows_[current_window_]) == 0) {
+            EndKeyWait();
+        }
+        AdvanceClickState();
+        return 0;
+    }
+    StepScript();
+    arrow_key_ = 0;
+    AdvanceClickState();
+    return 0;
+}
+
+void CGameMain::StepScript() {
+    char item[CScriptParser::kWorkSize];
+    for (int items = 0;; ++items) {
+        if (read_position_ >= script_.size) {
+            return;
+        }
+        if (items == kMaxItemsPerFrame) {
+            app_.GetErrorLog().ReportName(kTooManyItems, script_.name);
+            return;
+        }
+        std::memset(item, 0, sizeof item);
+        const SMessageLayout& page = windows_[current_window_].layout;
+        read_position_ =
+            parser_.NextItem(reinterpret_cast<const char*>(script_.text), script_.size,
+                             read_position_, item, sizeof item, page.cell_count > 0 ? 1 : 0);
+        // The item that reaches the very end of the text is not carried out.
+        if (read_position_ >= script_.size) {
+            return;
+        }
+        if (CScriptParser::IsText(item)) {
+            if (std::strncmp(item, kSpeakerOpen, 2) == 0) {
+                AddSpeakerLine(item);
+            } else {
+                AddWindowText(item);
+            }
+            continue;
+        }
+        const ScriptResult result = ExecCommand(item);
+        switch (result) {
+            case kScriptStyleChanged:
+                // The current window's style goes to the text engine here with the windows.
+                break;
+            case kScriptPageWait:
+                FinishPage(item);
+                return;
+            case kScriptStopFrame:
+                return;
+            case kScriptScreenOpened:
+                SetSkipMode(0);
+                settings_[SGameSettings::kAuto] = 0;
+                RevealPage(choice_window_);
+                return;
+            case kScriptMaskChoice:
+                SetSkipMode(0);
+                SetAutoMode(0);
+                return;
+            case kScriptMovieStarted:
+                movie_active_ = 1;
+                return;
+            default:
+                break;
+        }
+    }
+}
+
+void CGameMain::FinishPage(const char* tag) {
+    int read = 0;
+    if (app_.IsArchiveMode() && IsPageStop(tag)) {
+        read = IsPageRead() ? 1 : 0;
+        if (!read && settings_[SGameSettings::kSkipUnread] == 0 && GetSkipMode()) {
+            SetSkipMode(0);
+        }
+    }
+    // The page is rendered into its page surface here with the text engine, in the read
+    // colour when read is 1; the read marks advance to the next stop with the store.
+    (void)read;
+    if (GetSkipMode()) {
+        RevealPage(windows_[current_window_]);
+    }
+}
+
+void CGameMain::AddSpeakerLine(const char* item) {
+    // The name runs to the first "】"; the message starts after it and one CR and one LF.
+    const int length = static_cast<int>(std::strlen(item));
+    int end = 2;
+    while (end < length && std::strncmp(item + end, kSpeakerClose, 2) != 0) {
+        end += platform::IsSjisLeadByte(static_cast<uint8_t>(item[end])) ? 2 : 1;
+    }
+    end = end > length ? length : end;
+    SMessageLayout& page = windows_[current_window_].layout;
+    core::CopyText(std::string_view(item + 2, end - 2), page.speaker_name,
+                   sizeof page.speaker_name);
+    int text = end < length ? end + 2 : length;
+    if (item[text] == '\r') {
+        ++text;
+    }
+    if (item[text] == '\n') {
+        ++text;
+    }
+    AddWindowText(item + text);
+    // The speaker plate is cleared and the name drawn into it here with the text engine.
+}
+
+void CGameMain::AddWindowText(const char*) {
+    // Text goes into the current window's page here with the text engine.
+}
+
+int CGameMain::RevealPage(SMessageWindow& window) {
+    // Every cell fully shown; 1 when that changed what was revealed.
+    SMessageLayout& page = window.layout;
+    const int count = page.cell_count < 0           ? 0
+                      : page.cell_count > kMaxCells ? kMaxCells
+                                                    : page.cell_count;
+    for (int i = 0; i < count; ++i) {
+        page.cells[i].fade = 10;
+    }
+    const int changed = page.revealed_count != count ? 1 : 0;
+    page.revealed_count = count;
+    return changed;
+}

@@ -1,0 +1,283 @@
+#include "script/script_commands.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/bounded_text.h"
+#include "script/game_main.h"
+
+// Commands answered with their result alone are carried out by the subsystems that own
+// their records (variables, windows and text, layers, weather, sound, movies, transitions,
+// choices, tarot); each of them fills its entries here.
+const CScriptCommands::Entry CScriptCommands::kTable[] = {
+    // Flow and variables.
+    {"Mov", Answer<0>},
+    {"Add", Answer<0>},
+    {"Sub", Answer<0>},
+    {"Mul", Answer<0>},
+    {"Div", Answer<0>},
+    {"Mod", Answer<0>},
+    {"Inc", Answer<0>},
+    {"Dec", Answer<0>},
+    {"Rnd", Answer<0>},
+    {"If", Answer<0>},
+    {"Jump", Jump},
+    {"JumpR", JumpR},
+    {"JumpClear", JumpClear},
+    {"Return", Return},
+    // Windows and text.
+    {"WinCurrent", Answer<5>},
+    {"WinImage", Answer<0>},
+    {"WinMsgLength", Answer<5>},
+    {"WinDefFontColor", Answer<5>},
+    {"WinDefFontSize", Answer<5>},
+    {"WinFrame", Answer<5>},
+    {"WinPos", Answer<5>},
+    {"WinMsgHome", Answer<5>},
+    {"WinClear", Answer<0>},
+    {"WinFontColor", Answer<5>},
+    {"/WinFontColor", Answer<5>},
+    {"WinFontSize", Answer<5>},
+    {"/WinFontSize", Answer<5>},
+    {"WinNumber", Answer<0>},
+    {"WinString", Answer<0>},
+    {"WinRubi", Answer<0>},
+    {"WinEmo", Answer<0>},
+    {"WinAlign", Answer<0>},
+    {"Face", Answer<0>},
+    {"KW", KeyWait},
+    {"TW", TimedWait},
+    // Image layers.
+    {"ImageCreate", Answer<0>},
+    {"ImageInit", Answer<0>},
+    {"BgInit", Answer<0>},
+    {"ChrInit", Answer<0>},
+    {"Image", Answer<0>},
+    {"ImageLoad", Answer<0>},
+    {"ImageLoadInit", Answer<0>},
+    {"ImageLoadEye", Answer<0>},
+    {"ImagePos", Answer<0>},
+    {"ImageVisible", Answer<0>},
+    {"ImageRGBA", Answer<0>},
+    {"ImageReverse", Answer<0>},
+    {"ImageNegaposi", Answer<0>},
+    {"ImageRate", Answer<0>},
+    {"ImageMove", ImageMove},
+    {"ImageFade", Tween<3>},
+    {"ImageShake", Tween<4>},
+    {"ImageShake2", Tween<6>},
+    {"ImagePry", Answer<0>},
+    {"ImageParts", Answer<0>},
+    {"ImagePartsDel", Answer<0>},
+    {"ImageMoveRate", Tween<3>},
+    {"ImageMono", Answer<0>},
+    // Weather.
+    {"EasyRain", Answer<0>},
+    {"EasyRainPow", Answer<0>},
+    {"EasyRainSpeed", Answer<0>},
+    {"EasyRainAngle", Answer<0>},
+    {"EasyRainRand", Answer<0>},
+    {"EasySnow", Answer<0>},
+    {"EasySnowPow", Answer<0>},
+    {"EasySnowSpeed", Answer<0>},
+    {"EasySnowAngle", Answer<0>},
+    {"EasySnowRand", Answer<0>},
+    {"EasyLeaf", Answer<0>},
+    {"EasyLeafPow", Answer<0>},
+    {"EasyLeafSpeed", Answer<0>},
+    {"EasyLeafAngle", Answer<0>},
+    {"EasyLeafRand", Answer<0>},
+    // Zoom layers.
+    {"ZoomCreate", Answer<0>},
+    {"ZoomInit", Answer<0>},
+    {"ZoomVisible", Answer<0>},
+    {"ZoomDst", Answer<0>},
+    {"ZoomSrc", Answer<0>},
+    {"ZoomMove", Tween<5>},
+    {"ZoomFade", Tween<3>},
+    // Sound, movies and transitions.
+    {"SoundInit", Answer<0>},
+    {"SoundLoad", Answer<0>},
+    {"SoundPlay", Answer<0>},
+    {"SoundRun", Answer<0>},
+    {"SoundLoop", Answer<0>},
+    {"SoundDir", Answer<0>},
+    {"SoundMute", Answer<0>},
+    {"SoundVolume", Answer<0>},
+    {"SoundLoopPos", Answer<0>},
+    {"SoundFade", Answer<0>},
+    {"ImageMovieLoad", Answer<0>},
+    {"ImageMovieStop", Answer<0>},
+    {"ImageMoviePause", Answer<0>},
+    {"ImageMovieRun", Answer<0>},
+    {"ImageMovieLoop", Answer<0>},
+    {"Update", Answer<2>},
+    // Choices.
+    {"SltAdd", Answer<0>},
+    {"SltDel", Answer<0>},
+    {"SltRun", SltRun},
+    {"SltChar", Answer<0>},
+    {"SltMaskHitSet", Answer<0>},
+    {"SltMaskOverSet", Answer<0>},
+    {"SltMaskDel", Answer<0>},
+    {"SltMaskAdd", Answer<0>},
+    {"SltMaskRun", Answer<4>},
+    // System.
+    {"SceneSet", SceneSet},
+    {"TitleReturn", TitleReturn},
+    {"SystemIcon", SystemIcon},
+    {"WinOn", WinOnOff},
+    {"WinOff", WinOnOff},
+    {"RkoScope", RkoScope},
+    {"TarotAdd", Answer<0>},
+    {"TarotDel", Answer<0>},
+    {"TarotRun", Answer<3>},
+    {"SaveRun", SaveRun},
+};
+
+ScriptResult CGameMain::ExecCommand(const char* tag) {
+    // About 13 KB: the argument array of one command, made afresh for each.
+    auto args = std::make_unique<SCommandArgs>();
+    std::memset(args.get(), 0, sizeof(SCommandArgs));
+    const int count = CScriptParser::GetCommand(tag, args->name, sizeof args->name);
+    args->count = count < CScriptParser::kMaxArgs ? count : CScriptParser::kMaxArgs;
+    for (int i = 0; i < args->count; ++i) {
+        CScriptParser::GetArg(tag, i, args->args[i], CScriptParser::kArgSize);
+    }
+    return static_cast<ScriptResult>(CScriptCommands::Run(*this, *args));
+}
+
+int CScriptCommands::Run(CGameMain& game, const SCommandArgs& args) {
+    for (const Entry& entry : kTable) {
+        if (CScriptParser::Equals(args.name, entry.name)) {
+            const int result = entry.body(game, args);
+            if (result != kPassOn) {
+                return result;
+            }
+        }
+    }
+    return kScriptDone;  // no command of that name: passed over
+}
+
+namespace {
+
+bool SkipsEffects(const CGameMain& game) {
+    const SGameSettings& s = game.GetSettings();
+    return s[SGameSettings::kSkip] || s[SGameSettings::kEffectsOff];
+}
+
+}  // namespace
+
+template <int WaitArg>
+int CScriptCommands::Tween(CGameMain& game, const SCommandArgs& args) {
+    if (SkipsEffects(game) || !args.IsOn(WaitArg)) {
+        return kScriptDone;
+    }
+    game.SetTimedWait(game.ResolveNumber(args[1]) * 1000 / 30);
+    return kScriptPageWait;
+}
+
+int CScriptCommands::ImageMove(CGameMain& game, const SCommandArgs& args) {
+    if (game.ResolveNumber(args[0]) >= game.image_layer_count_) {
+        return kScriptLayerOutOfRange;
+    }
+    return Tween<4>(game, args);
+}
+
+int CScriptCommands::Jump(CGameMain& game, const SCommandArgs& args) {
+    game.JumpTo(args[0], args[1]);
+    return kScriptDone;
+}
+
+int CScriptCommands::JumpR(CGameMain& game, const SCommandArgs& args) {
+    char caller[kScriptNameSize];
+    std::memcpy(caller, game.script_.name, sizeof caller);
+    const int position = game.read_position_;
+    if (game.JumpTo(args[0], args[1])) {
+        CScriptParser::PushCall(game.script_.call_stack, position, caller);
+    }
+    return kScriptDone;
+}
+
+int CScriptCommands::JumpClear(CGameMain& game, const SCommandArgs&) {
+    CScriptParser::ClearCallStack(game.script_);
+    return kScriptDone;
+}
+
+int CScriptCommands::Return(CGameMain& game, const SCommandArgs&) {
+    char caller[kScriptNameSize];
+    const int position = CScriptParser::PopCall(game.script_.call_stack, caller, sizeof caller);
+    if (position < 0) {
+        return kScriptDone;
+    }
+    // A calling script that can no longer be read leaves reading where it is rather than at
+    // a position of another script.
+    if (caller[0] != '\0' && !game.LoadScript(caller)) {
+        return kScriptDone;
+    }
+    game.read_position_ = position;
+    // The read marks count the stops before that position here with the already-read store.
+    return kScriptDone;
+}
+
+int CScriptCommands::KeyWait(CGameMain& game, const SCommandArgs&) {
+    SMessageWindow& window = game.windows_[game.current_window_];
+    game.key_wait_ = 1;
+    game.voice_at_page_stop_ = game.IsVoicePlaying();
+    window.layout.vertical = window.style.vertical;
+    return kScriptPageWait;
+}
+
+int CScriptCommands::TimedWait(CGameMain& game, const SCommandArgs& args) {
+    game.SetTimedWait(game.ResolveNumber(args[0]));
+    return kScriptPageWait;
+}
+
+int CScriptCommands::SltRun(CGameMain& game, const SCommandArgs&) {
+    for (const SChoiceSlot& slot : game.choice_.slots) {
+        if (slot.enabled) {
+            return kScriptScreenOpened;
+        }
+    }
+    return kScriptDone;  // nothing to choose: the choice stays closed
+}
+
+int CScriptCommands::SceneSet(CGameMain& game, const SCommandArgs& args) {
+    core::CopyText(args[0], game.scene_title_, sizeof game.scene_title_);
+    game.UpdateButtonCaption();
+    return kScriptDone;
+}
+
+int CScriptCommands::TitleReturn(CGameMain& game, const SCommandArgs&) {
+    game.ReturnToTitle();
+    return kScriptStopFrame;
+}
+
+int CScriptCommands::SystemIcon(CGameMain& game, const SCommandArgs& args) {
+    const int on = args.IsOn(0) ? 1 : 0;
+    game.system_icons_ = on;
+    game.ShowSystemIcons(on ? 0 : 1);
+    return kScriptStopFrame;
+}
+
+int CScriptCommands::WinOnOff(CGameMain& game, const SCommandArgs& args) {
+    const int on = CScriptParser::Equals(args.name, "WinOn") ? 1 : 0;
+    SWindowStyle& style = game.windows_[game.current_window_].style;
+    style.hidden = on ? 0 : 1;
+    game.system_icons_ = on;
+    game.ShowSystemIcons(on ? 0 : 1);
+    style.fade = !SkipsEffects(game) && args.IsOn(0) ? 255 : 0;
+    return kScriptStyleChanged;
+}
+
+int CScriptCommands::RkoScope(CGameMain& game, const SCommandArgs& args) {
+    game.SetLetterbox(args.IsOn(0) ? 1 : 0, args.IsOn(1) ? 1 : 0);
+    game.layer_effects_running_ = 1;
+    return kScriptDone;
+}
+
+int CScriptCommands::SaveRun(CGameMain& game, const SCommandArgs&) {
+    game.save_screen_ = 1;
+    // The save screen opens here over the game.
+    return kScriptScreenOpened;
+}

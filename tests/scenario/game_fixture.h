@@ -1,0 +1,136 @@
+// A small installed game in a temporary folder and the game main object playing it, one frame
+// at a time on the manual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/scoped_env.h"
+#include "../support/temp_folder.h"
+#include "core/archive_slots.h"
+#include "core/engine_globals.h"
+#include "core/game_app.h"
+#include "lib/archive_writer.h"
+#include "lib/file_bytes.h"
+#include "platform/clock.h"
+#include "platform/headless_window_system.h"
+#include "platform/window_messages.h"
+#include "script/game_main.h"
+#include "script/script_parser.h"
+#include "script/variable_manager.h"
+
+namespace testing_support {
+
+class GameScenario : public testing::Test {
+  protected:
+    static constexpr uint32_t kFrameMs = 33;
+
+    GameScenario() {
+        files_[core::kDataArchive]["variable.csv"] =
+            "type,name,value,min,max\r\nNUM,g_scene_mode,0,0,1\r\n";
+    }
+    ~GameScenario() override {
+        game_.reset();
+        GetEngineGlobals().application = nullptr;
+    }
+
+    void AddFile(int slot, const std::string& name, const std::string& bytes) {
+        files_[slot][name] = bytes;
+    }
+    void AddScript(const std::string& name, const std::string& text) {
+        AddFile(core::kScriptArchive, name, text);
+    }
+
+    // Writes the archives and the install file, then starts up the way the program does.
+    void Install() {
+        const char* const names[core::kArchiveSlotCount] = {
+            "msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc", "gra2.arc", "patch.arc"};
+        const std::string root = folder_.Path();
+        for (int slot = 0; slot < core::kArchiveSlotCount; ++slot) {
+            std::vector<tools::ArchiveMember> members;
+            for (const auto& [name, bytes] : files_[slot]) {
+                members.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+            }
+            std::vector<uint8_t> archive;
+            std::string error;
+            ASSERT_TRUE(
+                tools::BuildArchive(members, false, core::ArchiveKeyOfSlot(slot), archive, error));
+            ASSERT_TRUE(tools::WriteBytes(root + names[slot], archive));
+        }
+        std::ofstream(install_file_, std::ios::binary | std::ios::trunc)
+            << "[Software\\Fernquill\\Sorvelt]\nINSTALL_PATH=" << root << "\nPICT_ARC=" << root
+            << "gra.arc\nPICT_ARC2=" << root << "gra2.arc\nSCRIPT_ARC=" << root
+            << "msg.arc\nSOUND_ARC=" << root << "snd.arc\nDATA_ARC=" << root
+            << "dat.arc\nLIB_ARC=" << root << "system.arc\nMEDIA_TYPE=DVD\nINSTALL_TYPE=1\n";
+        ASSERT_EQ(app_.ReadInstallInfo(1), 1);
+        app_.GetErrorLog().Open(1, nullptr, (root + "GameErrorLog.txt").c_str());
+        app_.OpenArchives();
+        app_.SetArchiveMode(1);
+        GetEngineGlobals().application = &app_;
+        game_ = std::make_unique<CGameMain>(app_, parser_, variables_);
+        game_->LoadSettings();
+    }
+
+    // Installs and starts a new game from "main.txt" whose script shows the system buttons,
+    // so that skip and auto may be switched on.
+    void StartGame(const std::string& main_script) {
+        AddScript("main.txt", main_script);
+        Install();
+        game_->Start(nullptr, nullptr);
+    }
+
+    // One turn of the main loop, a frame's time after the last one: both passes over the
+    // task list.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            clock_.Advance(kFrameMs);
+            CTaskList& tasks = app_.GetTaskList();
+            tasks.BeginFrame();
+            tasks.RunPass(0);
+            tasks.RunPass(1);
+            tasks.EndFrame();
+        }
+    }
+
+    // The left button as the click action delivers it: pressed, then released.
+    void Click() {
+        game_->OnMessage(nullptr, platform::WM_LBUTTONDOWN, 0, 0);
+        game_->OnClick(0);
+    }
+
+    std::string Log() const {
+        std::ifstream in(folder_.Path() + "GameErrorLog.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Where the script reads next, as the text that follows.
+    std::string Upcoming(int length = 8) const {
+        const SScriptState& script = game_->GetScriptState();
+        const int at = game_->GetReadPosition();
+        return at >= script.size ? std::string()
+                                 : std::string(reinterpret_cast<const char*>(script.text) + at,
+                                               std::min(length, script.size - at));
+    }
+
+    TempFolder folder_;
+    std::string install_file_ = folder_.Path() + "install.ini";
+    ScopedEnv use_install_file_{"SORVELT_INSTALL_FILE", install_file_.c_str()};
+    platform::HeadlessWindowSystem windows_;
+    platform::ScopedWindowSystem use_windows_{windows_};
+    platform::ManualClock clock_{1000};
+    platform::ScopedClock use_clock_{clock_};
+    std::map<std::string, std::string> files_[core::kArchiveSlotCount];
+    CGameApp app_;
+    CScriptParser parser_{app_};
+    CVariableManager variables_{app_};
+    std::unique_ptr<CGameMain> game_;
+};
+
+}  // namespace testing_support
