@@ -19,23 +19,37 @@ struct CellRows {
     }
 };
 
-// The four samples of pixel u of a row pair, averaged; samples outside the ring are black.
+// The four samples of pixel u of a row pair averaged field by field; samples outside the
+// ring are black here.
 template <class Fmt>
-uint32_t AverageOfFour(const uint32_t (&sample)[4], const uint8_t* top, const uint8_t* bottom,
-                       int u, int field) {
-    return GlyphFields<Fmt>::Average(sample[top[2 * u]], sample[top[2 * u + 1]],
-                                     sample[bottom[2 * u]], sample[bottom[2 * u + 1]], field);
+[[gnu::always_inline]] inline void AverageOfFour(const uint32_t (&sample)[4], const uint8_t* top,
+                                                 const uint8_t* bottom, int u,
+                                                 uint32_t (&average)[3]) {
+    const uint32_t s0 = sample[top[2 * u]];
+    const uint32_t s1 = sample[top[2 * u + 1]];
+    const uint32_t s2 = sample[bottom[2 * u]];
+    const uint32_t s3 = sample[bottom[2 * u + 1]];
+    for (int i = 0; i < 3; ++i) {
+        average[i] = GlyphFields<Fmt>::Average(s0, s1, s2, s3, i);
+    }
 }
 
 // Composites 8-bit `colour` with `weight` over the pixel at `at` and its alpha.
 template <class Fmt>
-void CompositeOver(uint8_t* at, uint8_t& alpha, const uint32_t (&colour)[3], uint32_t weight) {
+[[gnu::always_inline]] inline void CompositeOver(uint8_t* at, uint8_t& alpha,
+                                                 const uint32_t (&colour)[3], uint32_t weight) {
     using F = GlyphFields<Fmt>;
     const StraightAlphaOver over(weight, alpha);
-    const uint32_t p = Fmt::Load(at);
     uint32_t f[3];
-    for (int i = 0; i < 3; ++i) {
-        f[i] = F::FromByte(over.Channel(F::ToByte(F::Field(p, i), i), colour[i]), i);
+    if (over.Replaces()) {
+        for (int i = 0; i < 3; ++i) {
+            f[i] = F::FromByte(colour[i], i);
+        }
+    } else {
+        const uint32_t p = Fmt::Load(at);
+        for (int i = 0; i < 3; ++i) {
+            f[i] = F::FromByte(over.Channel(F::ToByte(F::Field(p, i), i), colour[i]), i);
+        }
     }
     Fmt::Store(at, static_cast<typename Fmt::Pixel>(F::Compose(f[0], f[1], f[2])));
     alpha = static_cast<uint8_t>(over.sum);
@@ -105,11 +119,10 @@ void CompositeOutlineAlpha(const GlyphTarget& target, const GlyphCell& cell,
             if (top[2 * u] == kRingOutside) {
                 continue;
             }
-            const uint32_t f0 = AverageOfFour<Fmt>(sample, top, bottom, u, 0);
-            const uint32_t f1 = AverageOfFour<Fmt>(sample, top, bottom, u, 1);
-            const uint32_t f2 = AverageOfFour<Fmt>(sample, top, bottom, u, 2);
+            uint32_t f[3];
+            AverageOfFour<Fmt>(sample, top, bottom, u, f);
             Fmt::Store(out + u * Fmt::kBytes,
-                       static_cast<typename Fmt::Pixel>(F::Compose(f0, f1, f2)));
+                       static_cast<typename Fmt::Pixel>(F::Compose(f[0], f[1], f[2])));
             alpha[u] = 255;
         }
     }
@@ -140,10 +153,11 @@ void CompositeOutlineSmoothAlpha(const GlyphTarget& target, const GlyphCell& cel
             if (cover == 0) {
                 continue;
             }
-            const uint32_t colour[3] = {
-                F::ToByte(AverageOfFour<Fmt>(sample, top, bottom, u, 0), 0),
-                F::ToByte(AverageOfFour<Fmt>(sample, top, bottom, u, 1), 1),
-                F::ToByte(AverageOfFour<Fmt>(sample, top, bottom, u, 2), 2)};
+            uint32_t colour[3];
+            AverageOfFour<Fmt>(sample, top, bottom, u, colour);
+            for (int i = 0; i < 3; ++i) {
+                colour[i] = F::ToByte(colour[i], i);
+            }
             CompositeOver<Fmt>(out + u * Fmt::kBytes, alpha[u], colour, cover * 255 / 8);
         }
     }

@@ -4,6 +4,21 @@
 #include <cstring>
 
 namespace graphics {
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+uint64_t Load8(const uint8_t* at) {
+    uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+void Store8(uint8_t* at, uint64_t v) {
+    std::memcpy(at, &v, sizeof v);
+}
+
+}  // namespace
 
 void GlyphRaster::Begin(int scale, int pitch, int height) {
     scale_ = scale;
@@ -53,28 +68,42 @@ void GlyphRing::Compute(const GlyphRaster& raster, const GlyphSpan& span, int re
     first_a_ = span.left - 1;
     first_b_ = span.top - 1;
     const ptrdiff_t rs = raster.stride();
+    // Columns of the cell region inside the computed span; everything else is outside.
+    const int a0 = std::max(span.left - 1, 0);
+    const int a1 = std::min(span.right + 1, region_width);
     for (int b = span.top - 1; b <= span.bottom; ++b) {
-        uint8_t* row = codes_.data() + (b - first_b_) * stride_;
+        uint8_t* codes = codes_.data() + (b - first_b_) * stride_;
         uint8_t* mask = mask_.data() + (b - first_b_) * stride_;
-        const bool row_inside = b >= 0 && b < region_height;
-        for (int a = span.left - 1; a <= span.right; ++a) {
-            if (!row_inside || a < 0 || a >= region_width) {
-                row[a - first_a_] = kRingOutside;
-                continue;
-            }
-            const uint8_t* g = raster.At(a, b);
-            if (g[0]) {
-                row[a - first_a_] = kRingGlyph;
-            } else if (g[-1] | g[1] | g[-rs] | g[rs]) {
-                row[a - first_a_] = kRingGrey;
-            } else if (g[-2] | g[2] | g[-2 * rs] | g[2 * rs]) {
-                row[a - first_a_] = kRingBlack;
-            } else {
-                row[a - first_a_] = kRingOutside;
-            }
+        std::memset(codes, kRingOutside, static_cast<size_t>(width));
+        std::memset(mask, 0, static_cast<size_t>(width));
+        if (b < 0 || b >= region_height || a0 >= a1) {
+            continue;
         }
-        for (int i = 0; i < width; ++i) {
-            mask[i] = row[i] != kRingOutside;
+        const uint8_t* g = raster.At(0, b);
+        uint8_t* codes_at = codes - first_a_;
+        uint8_t* mask_at = mask - first_a_;
+        int a = a0;
+        // Eight samples at a time: every byte is 0 or 1, so the byte lanes never carry.
+        for (; a + 8 <= a1; a += 8) {
+            const uint64_t c = Load8(g + a);
+            const uint64_t near =
+                Load8(g + a - 1) | Load8(g + a + 1) | Load8(g + a - rs) | Load8(g + a + rs);
+            const uint64_t far =
+                Load8(g + a - 2) | Load8(g + a + 2) | Load8(g + a - 2 * rs) | Load8(g + a + 2 * rs);
+            const uint64_t not_c = c ^ kOnes;
+            const uint64_t grey = not_c & near;
+            const uint64_t black = not_c & (near ^ kOnes) & far;
+            Store8(codes_at + a, c * kRingGlyph + grey * kRingGrey + black * kRingBlack);
+            Store8(mask_at + a, c | near | far);
+        }
+        for (; a < a1; ++a) {
+            const uint8_t c = g[a];
+            const uint8_t near = g[a - 1] | g[a + 1] | g[a - rs] | g[a + rs];
+            const uint8_t far = g[a - 2] | g[a + 2] | g[a - 2 * rs] | g[a + 2 * rs];
+            const uint8_t not_c = c ^ 1;
+            codes_at[a] = static_cast<uint8_t>(c * kRingGlyph + (not_c & near) * kRingGrey +
+                                               (not_c & (near ^ 1) & far) * kRingBlack);
+            mask_at[a] = static_cast<uint8_t>(c | near | far);
         }
     }
 }

@@ -16,9 +16,9 @@
 namespace platform {
 namespace {
 
-// Rasters kept before the memory is given back; a long game meets a few thousand characters
-// at a handful of sizes, far below this.
-constexpr size_t kMaxCachedGlyphs = 32768;
+// Rasters kept before the cache starts afresh: a page needs a few hundred, and this bounds the
+// memory of a long game that meets thousands of characters at several sizes.
+constexpr size_t kMaxCachedGlyphs = 8192;
 
 FT_Pos RoundToPixel(FT_Pos v) {
     return (v + 32) & ~FT_Pos{63};
@@ -154,7 +154,8 @@ RasterBounds FontRasterizer::DrawCell(const LogFontRecord& font, std::string_vie
         font.height, font.escapement, code};
     const Glyph& glyph = FindGlyph(key, face_index, resolved.vertical, bold);
 
-    // Copy the set bits, dropping what falls outside the plane.
+    // Copy the glyph's rows, dropping what falls outside the plane; the bounds are the
+    // glyph's own when nothing is dropped.
     const int left = x + glyph.left;
     const int top = y + glyph.top;
     const int col0 = std::max(0, -left);
@@ -164,20 +165,28 @@ RasterBounds FontRasterizer::DrawCell(const LogFontRecord& font, std::string_vie
     if (col0 >= col1 || row0 >= row1) {
         return bounds;
     }
-    bounds = {plane.width, plane.height, 0, 0};
+    const bool whole = col0 == 0 && row0 == 0 && col1 == glyph.width && row1 == glyph.rows;
+    if (whole) {
+        bounds = {left + glyph.ink.left, top + glyph.ink.top, left + glyph.ink.right,
+                  top + glyph.ink.bottom};
+    } else {
+        bounds = {plane.width, plane.height, 0, 0};
+    }
     for (int r = row0; r < row1; ++r) {
-        const uint8_t* bits = glyph.bits.data() + static_cast<size_t>(r) * glyph.pitch;
+        const uint8_t* bytes = glyph.bytes.data() + static_cast<size_t>(r) * glyph.width;
         uint8_t* out = plane.bytes + static_cast<ptrdiff_t>(top + r) * plane.stride + left;
-        bool row_set = false;
+        uint8_t any = 0;
         for (int c = col0; c < col1; ++c) {
-            if (bits[c >> 3] & (0x80 >> (c & 7))) {
-                out[c] = 1;
-                row_set = true;
-                bounds.left = std::min(bounds.left, left + c);
-                bounds.right = std::max(bounds.right, left + c + 1);
-            }
+            out[c] |= bytes[c];
+            any |= bytes[c];
         }
-        if (row_set) {
+        if (!whole && any) {
+            for (int c = col0; c < col1; ++c) {
+                if (bytes[c]) {
+                    bounds.left = std::min(bounds.left, left + c);
+                    bounds.right = std::max(bounds.right, left + c + 1);
+                }
+            }
             bounds.top = std::min(bounds.top, top + r);
             bounds.bottom = top + r + 1;
         }
@@ -278,14 +287,25 @@ FontRasterizer::Glyph FontRasterizer::Rasterise(Face& f, bool vertical, bool bol
     glyph.top = -slot->bitmap_top;
     glyph.width = static_cast<int>(bitmap.width);
     glyph.rows = static_cast<int>(bitmap.rows);
-    glyph.pitch = (glyph.width + 7) / 8;
-    glyph.bits.resize(static_cast<size_t>(glyph.pitch) * glyph.rows);
+    glyph.bytes.assign(static_cast<size_t>(glyph.width) * glyph.rows, 0);
+    glyph.ink = {glyph.width, glyph.rows, 0, 0};
     for (int r = 0; r < glyph.rows; ++r) {
         const unsigned char* row =
             bitmap.pitch >= 0
                 ? bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch
                 : bitmap.buffer + static_cast<ptrdiff_t>(glyph.rows - 1 - r) * -bitmap.pitch;
-        std::memcpy(glyph.bits.data() + static_cast<size_t>(r) * glyph.pitch, row, glyph.pitch);
+        for (int c = 0; c < glyph.width; ++c) {
+            if (row[c >> 3] & (0x80 >> (c & 7))) {
+                glyph.bytes[static_cast<size_t>(r) * glyph.width + c] = 1;
+                glyph.ink.left = std::min(glyph.ink.left, c);
+                glyph.ink.right = std::max(glyph.ink.right, c + 1);
+                glyph.ink.top = std::min(glyph.ink.top, r);
+                glyph.ink.bottom = r + 1;
+            }
+        }
+    }
+    if (glyph.ink.empty()) {
+        glyph = Glyph{};
     }
     return glyph;
 }

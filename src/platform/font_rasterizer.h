@@ -43,15 +43,15 @@ class FontRasterizer final : public GlyphRasterizer {
     struct GlyphKeyHash {
         size_t operator()(const GlyphKey& k) const;
     };
-    // One binary glyph: `rows` rows of `pitch` bytes, 1 bit per pixel, most significant first,
-    // with its top-left pixel at (left, top) from the cell's corner.
+    // One binary glyph: `rows` rows of `width` bytes, 1 where the glyph is, with its top-left
+    // pixel at (left, top) from the cell's corner; `ink` bounds its set pixels.
     struct Glyph {
         int left = 0;
         int top = 0;
         int width = 0;
         int rows = 0;
-        int pitch = 0;
-        std::vector<uint8_t> bits;
+        RasterBounds ink;
+        std::vector<uint8_t> bytes;
     };
 
     const Glyph& FindGlyph(const GlyphKey& key, size_t face_index, bool vertical, bool bold);
