@@ -71,4 +71,34 @@ void BlendRowMmxScalar(uint8_t* dst, const uint8_t* src, const uint8_t* weights,
 using BlendRowFn = void (*)(uint8_t* dst, const uint8_t* src, const uint8_t* weights, int n);
 BlendRowFn SelectBlendRowMmx8888();
 
+// Weights under an extra opacity o (0 to 256: the opacity raised by one unless 0), from an
+// alpha byte a raised likewise: (o * a') >> 8 for the 16-bit mix, capped at 255 as a byte.
+inline int OpacityWeight16(uint8_t a, int o) {
+    return (o * (a + (a != 0))) >> 8;
+}
+inline uint8_t OpacityWeight8(uint8_t a, int o) {
+    const int w = OpacityWeight16(a, o);
+    return static_cast<uint8_t>(w < 255 ? w : 255);
+}
+
+// The MMX path of the byte formats with the opacity's weights worked out from the alpha bytes
+// on the way, in runs of whole 8-byte blocks so that the blocks still count from the row start.
+template <int kBytes>
+void BlendRowMmxOpacityScalar(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int n,
+                              int o) {
+    constexpr int kRun = 64;  // pixels; kRun * kBytes is a multiple of 8
+    uint8_t weights[kRun];
+    for (int x = 0; x < n; x += kRun) {
+        const int run = n - x < kRun ? n - x : kRun;
+        for (int i = 0; i < run; ++i) {
+            weights[i] = OpacityWeight8(alpha[x + i], o);
+        }
+        BlendRowMmxScalar<kBytes>(dst + x * kBytes, src + x * kBytes, weights, run);
+    }
+}
+
+using BlendRowOpacityFn = void (*)(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int n,
+                                   int o);
+BlendRowOpacityFn SelectBlendRowMmxOpacity8888();
+
 }  // namespace graphics

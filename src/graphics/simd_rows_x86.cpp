@@ -57,102 +57,165 @@ __attribute__((target("sse2"))) __m128i SpreadWeights4(const uint8_t* weights) {
     return _mm_unpacklo_epi16(w, w);
 }
 
+// Four pixels' weights under opacity o from their alpha bytes, spread as above. (o * a') fits
+// 16 bits unless both are 256, and o = 256 leaves a' as it is.
+__attribute__((target("sse2"))) __m128i OpacityWeights4(const uint8_t* alpha, __m128i o,
+                                                        bool full) {
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t four;
+    std::memcpy(&four, alpha, 4);
+    __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+    a = _mm_sub_epi16(a, _mm_cmpgt_epi16(a, zero));
+    __m128i w = full ? a : _mm_srli_epi16(_mm_mullo_epi16(a, o), 8);
+    w = _mm_unpacklo_epi16(_mm_min_epi16(w, _mm_set1_epi16(255)), zero);
+    w = _mm_or_si128(w, _mm_slli_epi32(w, 8));
+    return _mm_or_si128(w, _mm_slli_epi32(w, 16));
+}
+
+// Four pixels blended with spread weights; a pixel pair is one 8-byte block, whose rule holds
+// when both pixels' weights agree.
+__attribute__((target("sse2"))) void BlendPixels4Sse2(uint8_t* dst, const uint8_t* src, __m128i w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full16 = _mm_set1_epi16(255);
+    const __m128i pixel_zero = _mm_cmpeq_epi32(w, zero);
+    const __m128i pixel_full = _mm_cmpeq_epi32(w, _mm_set1_epi32(-1));
+    const __m128i block_zero =
+        _mm_and_si128(pixel_zero, _mm_shuffle_epi32(pixel_zero, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i block_full =
+        _mm_and_si128(pixel_full, _mm_shuffle_epi32(pixel_full, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i w_lo = _mm_unpacklo_epi8(w, zero), w_hi = _mm_unpackhi_epi8(w, zero);
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full16, w_lo)),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), w_lo)),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full16, w_hi)),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), w_hi)),
+        8);
+    __m128i r = _mm_packus_epi16(lo, hi);
+    r = _mm_or_si128(_mm_and_si128(block_zero, d), _mm_andnot_si128(block_zero, r));
+    r = _mm_or_si128(_mm_and_si128(block_full, s), _mm_andnot_si128(block_full, r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), r);
+}
+
 __attribute__((target("sse2"))) void BlendRowMmx8888Sse2(uint8_t* dst, const uint8_t* src,
                                                          const uint8_t* weights, int n) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_set1_epi32(-1);
-    const __m128i full16 = _mm_set1_epi16(255);
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        const __m128i w = SpreadWeights4(weights + x);
-        // A pixel pair is one block: its rule holds when both pixels' weights agree.
-        const __m128i pixel_zero = _mm_cmpeq_epi32(w, zero);
-        const __m128i pixel_full = _mm_cmpeq_epi32(w, ones);
-        const __m128i block_zero =
-            _mm_and_si128(pixel_zero, _mm_shuffle_epi32(pixel_zero, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m128i block_full =
-            _mm_and_si128(pixel_full, _mm_shuffle_epi32(pixel_full, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x * 4));
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
-        const __m128i w_lo = _mm_unpacklo_epi8(w, zero), w_hi = _mm_unpackhi_epi8(w, zero);
-        const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full16, w_lo)),
-                          _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), w_lo)),
-            8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full16, w_hi)),
-                          _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), w_hi)),
-            8);
-        __m128i r = _mm_packus_epi16(lo, hi);
-        r = _mm_or_si128(_mm_and_si128(block_zero, d), _mm_andnot_si128(block_zero, r));
-        r = _mm_or_si128(_mm_and_si128(block_full, s), _mm_andnot_si128(block_full, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x * 4), r);
+        BlendPixels4Sse2(dst + x * 4, src + x * 4, SpreadWeights4(weights + x));
     }
     BlendRowMmxScalar<4>(dst + x * 4, src + x * 4, weights + x, n - x);
 }
 
+__attribute__((target("sse2"))) void BlendRowMmxOpacity8888Sse2(uint8_t* dst, const uint8_t* src,
+                                                                const uint8_t* alpha, int n,
+                                                                int o) {
+    const __m128i o16 = _mm_set1_epi16(static_cast<int16_t>(o));
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        BlendPixels4Sse2(dst + x * 4, src + x * 4, OpacityWeights4(alpha + x, o16, o == 256));
+    }
+    BlendRowMmxOpacityScalar<4>(dst + x * 4, src + x * 4, alpha + x, n - x, o);
+}
+
+// Eight pixels blended with weights in 32-bit lanes (0 to 255); a 64-bit lane is one block.
+__attribute__((target("avx2"))) void BlendPixels8Avx2(uint8_t* dst, const uint8_t* src,
+                                                      __m256i w32) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full16 = _mm256_set1_epi16(255);
+    const __m256i w = _mm256_mullo_epi32(w32, _mm256_set1_epi32(0x01010101));
+    const __m256i block_zero = _mm256_cmpeq_epi64(w, zero);
+    const __m256i block_full = _mm256_cmpeq_epi64(w, _mm256_set1_epi32(-1));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i w_lo = _mm256_unpacklo_epi8(w, zero), w_hi = _mm256_unpackhi_epi8(w, zero);
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full16, w_lo)),
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), w_lo)),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full16, w_hi)),
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), w_hi)),
+        8);
+    __m256i r = _mm256_packus_epi16(lo, hi);
+    r = _mm256_blendv_epi8(r, d, block_zero);
+    r = _mm256_blendv_epi8(r, s, block_full);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), r);
+}
+
+__attribute__((target("avx2"))) __m256i LoadBytes8Avx2(const uint8_t* bytes) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes)));
+}
+
 __attribute__((target("avx2"))) void BlendRowMmx8888Avx2(uint8_t* dst, const uint8_t* src,
                                                          const uint8_t* weights, int n) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i ones = _mm256_set1_epi32(-1);
-    const __m256i full16 = _mm256_set1_epi16(255);
-    const __m256i spread = _mm256_set1_epi32(0x01010101);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
-        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + x));
-        const __m256i w = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(eight), spread);
-        const __m256i block_zero = _mm256_cmpeq_epi64(w, zero);
-        const __m256i block_full = _mm256_cmpeq_epi64(w, ones);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x * 4));
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
-        const __m256i w_lo = _mm256_unpacklo_epi8(w, zero), w_hi = _mm256_unpackhi_epi8(w, zero);
-        const __m256i lo = _mm256_srli_epi16(
-            _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full16, w_lo)),
-                _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), w_lo)),
-            8);
-        const __m256i hi = _mm256_srli_epi16(
-            _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full16, w_hi)),
-                _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), w_hi)),
-            8);
-        __m256i r = _mm256_packus_epi16(lo, hi);
-        r = _mm256_blendv_epi8(r, d, block_zero);
-        r = _mm256_blendv_epi8(r, s, block_full);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x * 4), r);
+        BlendPixels8Avx2(dst + x * 4, src + x * 4, LoadBytes8Avx2(weights + x));
     }
     BlendRowMmx8888Sse2(dst + x * 4, src + x * 4, weights + x, n - x);
 }
 
-}  // namespace
-#endif
+__attribute__((target("avx2"))) void BlendRowMmxOpacity8888Avx2(uint8_t* dst, const uint8_t* src,
+                                                                const uint8_t* alpha, int n,
+                                                                int o) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i o32 = _mm256_set1_epi32(o);
+    const __m256i cap = _mm256_set1_epi32(255);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i a = LoadBytes8Avx2(alpha + x);
+        a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(a, zero));
+        const __m256i w = _mm256_min_epu32(_mm256_srli_epi32(_mm256_mullo_epi32(a, o32), 8), cap);
+        BlendPixels8Avx2(dst + x * 4, src + x * 4, w);
+    }
+    BlendRowMmxOpacity8888Sse2(dst + x * 4, src + x * 4, alpha + x, n - x, o);
+}
 
-KeyCopyRowFn SelectKeyCopyRow8888() {
-#ifdef SORVELT_X86_SIMD
+// The form of the level in force.
+template <class Fn>
+Fn ForLevel(Fn scalar, Fn sse2, Fn avx2) {
     switch (ActiveSimdLevel()) {
         case SimdLevel::kAvx2:
-            return KeyCopyRow8888Avx2;
+            return avx2;
         case SimdLevel::kSse2:
-            return KeyCopyRow8888Sse2;
+            return sse2;
         case SimdLevel::kScalar:
             break;
     }
-#endif
-    return KeyCopyRowScalar<Format8888>;
+    return scalar;
+}
+
+}  // namespace
+
+KeyCopyRowFn SelectKeyCopyRow8888() {
+    return ForLevel<KeyCopyRowFn>(KeyCopyRowScalar<Format8888>, KeyCopyRow8888Sse2,
+                                  KeyCopyRow8888Avx2);
 }
 
 BlendRowFn SelectBlendRowMmx8888() {
-#ifdef SORVELT_X86_SIMD
-    switch (ActiveSimdLevel()) {
-        case SimdLevel::kAvx2:
-            return BlendRowMmx8888Avx2;
-        case SimdLevel::kSse2:
-            return BlendRowMmx8888Sse2;
-        case SimdLevel::kScalar:
-            break;
-    }
-#endif
+    return ForLevel<BlendRowFn>(BlendRowMmxScalar<4>, BlendRowMmx8888Sse2, BlendRowMmx8888Avx2);
+}
+
+BlendRowOpacityFn SelectBlendRowMmxOpacity8888() {
+    return ForLevel<BlendRowOpacityFn>(BlendRowMmxOpacityScalar<4>, BlendRowMmxOpacity8888Sse2,
+                                       BlendRowMmxOpacity8888Avx2);
+}
+
+#else
+KeyCopyRowFn SelectKeyCopyRow8888() {
+    return KeyCopyRowScalar<Format8888>;
+}
+BlendRowFn SelectBlendRowMmx8888() {
     return BlendRowMmxScalar<4>;
 }
+BlendRowOpacityFn SelectBlendRowMmxOpacity8888() {
+    return BlendRowMmxOpacityScalar<4>;
+}
+#endif
 
 }  // namespace graphics

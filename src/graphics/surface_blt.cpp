@@ -11,56 +11,60 @@ namespace {
 
 constexpr int kModeAlpha = 2;
 
-// The weight of every alpha byte, worked out once per call: 16-bit weights (0 to 256) for
-// the 16-bit formats and byte weights for the byte formats. Without an opacity the byte
-// weight is the alpha itself; with one, both come from (o * a') >> 8, o and a' being the
-// opacity and the alpha raised by one unless 0.
-struct Weights {
-    uint16_t wide[256];
-    uint8_t byte[256];
-    bool byteIsAlpha;
-
-    Weights(int opacity, bool withOpacity) : byteIsAlpha(!withOpacity) {
-        for (int a = 0; a < 256; ++a) {
-            wide[a] = static_cast<uint16_t>((opacity * (a + (a != 0))) >> 8);
-            byte[a] = withOpacity ? static_cast<uint8_t>(std::min<int>(255, wide[a]))
-                                  : static_cast<uint8_t>(a);
-        }
-    }
-};
-
+// The alpha blend of w x h pixels. Weights come from the alpha bytes: without an opacity
+// (o = 256, withOpacity false) the byte weight is the alpha itself and the 16-bit weight the
+// alpha raised by one unless 0; with one, both are the opacity weights.
 template <class F>
 void BlendRect(uint8_t* dst, int dst_pitch, const uint8_t* src, int src_pitch, const uint8_t* alpha,
-               int alpha_pitch, int w, int h, const Weights& weights, bool mmx) {
+               int alpha_pitch, int w, int h, int o, bool withOpacity, bool mmx) {
+    const auto row_of = [&](auto* base, int pitch, int y) {
+        return base + static_cast<ptrdiff_t>(y) * pitch;
+    };
     if constexpr (F::kBytes == 2) {
         // The MMX path of the 16-bit formats gives the plain values, so one mix serves both.
+        uint16_t table[256];
+        for (int a = 0; a < 256; ++a) {
+            table[a] = static_cast<uint16_t>(graphics::OpacityWeight16(a, o));
+        }
         std::vector<uint16_t> row(w);
+        uint16_t* const weights = row.data();
         for (int y = 0; y < h; ++y) {
-            const uint8_t* a = alpha + static_cast<ptrdiff_t>(y) * alpha_pitch;
-            std::transform(a, a + w, row.begin(), [&](uint8_t v) { return weights.wide[v]; });
-            graphics::MixRow16<F>(dst + static_cast<ptrdiff_t>(y) * dst_pitch,
-                                  src + static_cast<ptrdiff_t>(y) * src_pitch, row.data(), w);
+            const uint8_t* a = row_of(alpha, alpha_pitch, y);
+            for (int x = 0; x < w; ++x) {
+                weights[x] = table[a[x]];
+            }
+            graphics::MixRow16<F>(row_of(dst, dst_pitch, y), row_of(src, src_pitch, y), weights, w);
+        }
+    } else if (mmx && withOpacity) {
+        const graphics::BlendRowOpacityFn blend_row =
+            F::kBytes == 4 ? graphics::SelectBlendRowMmxOpacity8888()
+                           : graphics::BlendRowMmxOpacityScalar<F::kBytes>;
+        for (int y = 0; y < h; ++y) {
+            blend_row(row_of(dst, dst_pitch, y), row_of(src, src_pitch, y),
+                      row_of(alpha, alpha_pitch, y), w, o);
+        }
+    } else if (mmx) {
+        const graphics::BlendRowFn blend_row = F::kBytes == 4
+                                                   ? graphics::SelectBlendRowMmx8888()
+                                                   : graphics::BlendRowMmxScalar<F::kBytes>;
+        for (int y = 0; y < h; ++y) {
+            blend_row(row_of(dst, dst_pitch, y), row_of(src, src_pitch, y),
+                      row_of(alpha, alpha_pitch, y), w);
         }
     } else {
-        graphics::BlendRowFn blend_row = graphics::BlendRowPlain<F::kBytes>;
-        if (mmx) {
-            blend_row = F::kBytes == 4 ? graphics::SelectBlendRowMmx8888()
-                                       : graphics::BlendRowMmxScalar<F::kBytes>;
+        uint8_t table[256];
+        for (int a = 0; a < 256; ++a) {
+            table[a] = withOpacity ? graphics::OpacityWeight8(a, o) : static_cast<uint8_t>(a);
         }
-        std::vector<uint8_t> row(weights.byteIsAlpha ? 0 : w);
-        uint8_t* const row_bytes = row.data();
-        const uint8_t* const table = weights.byte;
+        std::vector<uint8_t> row(w);
+        uint8_t* const weights = row.data();
         for (int y = 0; y < h; ++y) {
-            const uint8_t* a = alpha + static_cast<ptrdiff_t>(y) * alpha_pitch;
-            if (!weights.byteIsAlpha) {
-                // Locals only: a byte store may alias anything the loop would otherwise reload.
-                for (int x = 0; x < w; ++x) {
-                    row_bytes[x] = table[a[x]];
-                }
-                a = row_bytes;
+            const uint8_t* a = row_of(alpha, alpha_pitch, y);
+            for (int x = 0; x < w; ++x) {
+                weights[x] = table[a[x]];
             }
-            blend_row(dst + static_cast<ptrdiff_t>(y) * dst_pitch,
-                      src + static_cast<ptrdiff_t>(y) * src_pitch, a, w);
+            graphics::BlendRowPlain<F::kBytes>(row_of(dst, dst_pitch, y), row_of(src, src_pitch, y),
+                                               weights, w);
         }
     }
 }
@@ -191,13 +195,12 @@ int CDirectDrawSurface::AlphaBlend(int dx, int dy, int w, int h, CDirectDrawSurf
     if (!LockPair(source, dst, src)) {
         return 1;
     }
-    const Weights weights(opacity, withOpacity);
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
         BlendRect<F>(dst + static_cast<ptrdiff_t>(dy) * desc_.pitch + dx * F::kBytes, desc_.pitch,
                      src + static_cast<ptrdiff_t>(sy) * source.desc_.pitch + sx * F::kBytes,
-                     source.desc_.pitch, plane.GetRow(sy) + sx, plane.GetWidth(), w, h, weights,
-                     mmx);
+                     source.desc_.pitch, plane.GetRow(sy) + sx, plane.GetWidth(), w, h, opacity,
+                     withOpacity, mmx);
     });
     UnlockPair(source);
     return 0;
