@@ -165,7 +165,11 @@ TEST(Dib, CreateMakesAZeroPictureOnce) {
     EXPECT_EQ(picture.GetImageBytes(), 64);
     EXPECT_EQ(picture.GetPixelPtr(5, 0), nullptr);
     EXPECT_EQ(picture.GetPixelPtr(0, -1), nullptr);
-    picture.FillRect(0, 0, 5, 4, 1, 2, 3);
+    picture.FillRect(-1, -1, 9, 9, 1, 2, 3);
+    // The two spare rows below the picture stay zero.
+    for (int i = 0; i < 2 * 16; ++i) {
+        ASSERT_EQ(picture.GetBits()[4 * 16 + i], 0) << i;
+    }
     EXPECT_EQ(picture.Create(9, 9, 1, 24), 0);
     EXPECT_EQ(picture.GetWidth(), 5);
     EXPECT_EQ(picture.GetPixelPtr(4, 3)[2], 3);
