@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/engine_globals.h"
+#include "core/mouse.h"
 #include "graphics/blend_tables.h"
 #include "graphics/dib.h"
 #include "graphics/effect_tables.h"
@@ -90,7 +91,7 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     // The back buffer is registered here; it repaints the screen on WM_PAINT.
     sound_.Init(window_.GetHandle());
     window_.GetDispatcher().Add(&sound_);
-    // The process-wide mouse object is registered here, as the last engine handler.
+    window_.GetDispatcher().Add(&GetGlobalMouse());
     window_.SetClientSize(width, height);
     window_.Center();
     window_.Show(platform::SW_SHOW);

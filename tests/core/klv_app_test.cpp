@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine_globals.h"
+#include "core/mouse.h"
 #include "platform/clock.h"
 #include "platform/headless_window_system.h"
 #include "platform/window_messages.h"
@@ -61,15 +62,17 @@ TEST_F(KlvAppTest, RunCreatesTheWindowAndHandlersInOrderThenDestroysIt) {
         title = window->GetTitle();
         for (CMessageHandler* h :
              {static_cast<CMessageHandler*>(&a.GetWindow()), static_cast<CMessageHandler*>(&a),
-              static_cast<CMessageHandler*>(&a.GetSoundManager())}) {
+              static_cast<CMessageHandler*>(&a.GetSoundManager()),
+              static_cast<CMessageHandler*>(&GetGlobalMouse())}) {
             handlers.push_back(h->GetHandlerName());
             EXPECT_TRUE(a.GetWindow().GetDispatcher().IsListed(h));
         }
-        EXPECT_EQ(a.GetWindow().GetDispatcher().GetCount(), 3);
+        EXPECT_EQ(a.GetWindow().GetDispatcher().GetCount(), 4);
         return 0;
     };
     EXPECT_EQ(app.Run(1024, 768, 0x800, 0, 0), 0);
-    EXPECT_EQ(handlers, (std::vector<std::string>{"CKLVWindow", "CKLVApp", "CSoundManager"}));
+    EXPECT_EQ(handlers,
+              (std::vector<std::string>{"CKLVWindow", "CKLVApp", "CSoundManager", "CMouse"}));
     EXPECT_EQ(size.width, 1024);
     EXPECT_EQ(size.height, 768);
     EXPECT_EQ(position.x, (1920 - 1024) / 2);

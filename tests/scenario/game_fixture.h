@@ -69,8 +69,13 @@ class GameScenario : public testing::Test {
             << "gra.arc\nPICT_ARC2=" << root << "gra2.arc\nSCRIPT_ARC=" << root
             << "msg.arc\nSOUND_ARC=" << root << "snd.arc\nDATA_ARC=" << root
             << "dat.arc\nLIB_ARC=" << root << "system.arc\nMEDIA_TYPE=DVD\nINSTALL_TYPE=1\n";
+        StartUp();
+    }
+
+    // Reads the installation the install file names and starts up the way the program does.
+    void StartUp() {
         ASSERT_EQ(app_.ReadInstallInfo(1), 1);
-        app_.GetErrorLog().Open(1, nullptr, (root + "GameErrorLog.txt").c_str());
+        app_.GetErrorLog().Open(1, nullptr, (folder_.Path() + "GameErrorLog.txt").c_str());
         app_.OpenArchives();
         app_.SetArchiveMode(1);
         GetEngineGlobals().application = &app_;
@@ -117,6 +122,15 @@ class GameScenario : public testing::Test {
         return at >= script.size ? std::string()
                                  : std::string(reinterpret_cast<const char*>(script.text) + at,
                                                std::min(length, script.size - at));
+    }
+
+    // The read position just after the first place where the current script holds `text`;
+    // -1 when it holds none.
+    int PositionAfter(const std::string& text) const {
+        const SScriptState& script = game_->GetScriptState();
+        const std::string whole(reinterpret_cast<const char*>(script.text), script.size);
+        const size_t at = whole.find(text);
+        return at == std::string::npos ? -1 : static_cast<int>(at + text.size());
     }
 
     TempFolder folder_;

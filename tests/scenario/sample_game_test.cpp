@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+// The sample game the build installed, played from its first script.
+class SamplePlayTest : public testing_support::GameScenario {
+  protected:
+    void SetUp() override {
+        StartUp();
+        game_->Start(nullptr, nullptr);
+    }
+
+    // Whether the game stands at the page that ends with `text` in the script `script`.
+    void ExpectStopAfter(const char* script, const std::string& text) {
+        EXPECT_EQ(game_->GetScriptState().name, std::string(script));
+        EXPECT_EQ(game_->GetReadPosition(), PositionAfter(text)) << text;
+    }
+
+    testing_support::ScopedEnv use_sample_{"SORVELT_INSTALL_FILE",
+                                           SORVELT_BINARY_DIR "/sample/install.ini"};
+};
+
+TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
+    Frame(2);
+    ExpectStopAfter("main.txt", "サンプルゲームです。<KW>");
+    Click();
+    Frame(2);
+    ExpectStopAfter("main.txt", "進みます。<KW>");
+    Click();
+    Frame(2);
+    ExpectStopAfter("main.txt", "<TW 1500>");
+    EXPECT_EQ(game_->GetKeyWait(), 0);
+    Frame(44);  // 1452 ms into the wait
+    ExpectStopAfter("main.txt", "<TW 1500>");
+    Frame(2);
+    ExpectStopAfter("main.txt", "呼び出します。<KW>");
+    Click();
+    Frame(2);
+    ExpectStopAfter("chapter1.txt", "二つ目のスクリプトです。<KW>");
+    Click();
+    Frame(2);  // a jump passes over the next page
+    ExpectStopAfter("chapter1.txt", "<TW 500>");
+    Frame(16);  // the wait ends and the script returns to its caller
+    ExpectStopAfter("main.txt", "戻りました。<KW>");
+    Click();
+    Frame(2);
+    ExpectStopAfter("main.txt", "おしまい。<KW>");
+    EXPECT_EQ(game_->GetKeyWait(), 1);
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(SamplePlayTest, SkipReachesTheEndWithoutClicks) {
+    Frame();
+    ASSERT_EQ(game_->SetSkipMode(1), 1);
+    Frame(12);  // a page a frame, and the time waits are passed at once
+    EXPECT_EQ(game_->GetScriptState().name, std::string("main.txt"));
+    EXPECT_EQ(game_->GetReadPosition(), game_->GetScriptState().size);
+}
+
+}  // namespace
