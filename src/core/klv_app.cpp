@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/engine_globals.h"
+#include "core/engine_log.h"
 #include "core/mouse.h"
 #include "graphics/blend_tables.h"
 #include "graphics/dib.h"
@@ -75,19 +76,19 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     height_ = height;
     globals.work_dir = CurrentFolder();
     BuildEffectTables(width, height);
-    // Engine log: "CreateWindow".
+    GetEngineLog().Write("CreateWindow");
     if (window_.Create() == 0) {
         platform::ShowMessageBox(nullptr, "Create Window error.", "err", platform::MB_OK);
         return 0;
     }
-    // Engine log: "CreateWindow done".
+    GetEngineLog().Write("CreateWindow done");
     globals.application = this;
     window_.GetDispatcher().Add(this);
-    // Engine log: "CDraw Initializing".
+    GetEngineLog().Write("CDraw Initializing");
     if (draw_.Init(window_.GetHandle(), width, height, 0, memory_caps, no_direct_draw, wide) == 0) {
         return 0;
     }
-    // Engine log: "CDraw Initalized".
+    GetEngineLog().Write("CDraw Initalized");
     // The back buffer is registered here; it repaints the screen on WM_PAINT.
     sound_.Init(window_.GetHandle());
     window_.GetDispatcher().Add(&sound_);

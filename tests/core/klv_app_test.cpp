@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/engine_globals.h"
+#include "core/engine_log.h"
 #include "core/mouse.h"
 #include "platform/clock.h"
 #include "platform/headless_window_system.h"
@@ -55,6 +56,7 @@ TEST_F(KlvAppTest, RunCreatesTheWindowAndHandlersInOrderThenDestroysIt) {
     std::string title;
     app.main_loop = [&](TestApp& a) {
         EXPECT_EQ(GetApp(), &a);
+        EXPECT_EQ(GetEngineLog().GetLastMessage(), "CDraw Initalized");
         HeadlessWindow* window = static_cast<HeadlessWindow*>(a.GetWindow().GetHandle());
         size = window->GetClientSize();
         position = window->GetPosition();
@@ -98,6 +100,7 @@ TEST_F(KlvAppTest, WindowThatCannotBeCreatedShowsTheErrorAndSkipsTheLoop) {
     EXPECT_EQ(windows.MessageBoxes()[0].text_sjis, "Create Window error.");
     EXPECT_EQ(windows.MessageBoxes()[0].caption_sjis, "err");
     EXPECT_EQ(GetApp(), nullptr);
+    EXPECT_EQ(GetEngineLog().GetLastMessage(), "CreateWindow");
 }
 
 TEST_F(KlvAppTest, ASecondMainWindowIsRefused) {
