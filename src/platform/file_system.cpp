@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/text_encoding.h"
 
@@ -157,26 +158,48 @@ bool RemoveFile(std::string_view game_path) {
     return unlink(HostPath(game_path).c_str()) == 0 || errno == ENOENT;
 }
 
-bool AppendToFile(std::string_view game_path, std::string_view bytes) {
-    const int fd =
-        open(HostPath(game_path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
-    bool ok = true;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            ok = false;
-            break;
+            return false;
         }
         done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+}  // namespace
+
+bool AppendToFile(std::string_view game_path, std::string_view bytes) {
+    const int fd =
+        open(HostPath(game_path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = WriteAll(fd, bytes);
     return close(fd) == 0 && ok;
+}
+
+bool ReplaceFile(std::string_view game_path, std::string_view bytes) {
+    const std::string path = HostPath(game_path);
+    const std::string temporary = path + ".new";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

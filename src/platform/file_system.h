@@ -44,6 +44,9 @@ bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds);
 bool MakeDirectory(std::string_view game_path);
 // Appends the bytes to the file, creating it when missing; false when it cannot be written.
 bool AppendToFile(std::string_view game_path, std::string_view bytes);
+// Writes the bytes to a temporary file beside it, flushes it to disk and renames it over the
+// file, so the old file stays whole until the new one is; false when that fails.
+bool ReplaceFile(std::string_view game_path, std::string_view bytes);
 // Deletes the file; true when it is gone afterwards (a missing file is no error).
 bool RemoveFile(std::string_view game_path);
 

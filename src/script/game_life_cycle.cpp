@@ -7,6 +7,7 @@
 #include "core/game_app.h"
 #include "platform/file_system.h"
 #include "script/game_main.h"
+#include "script/kidoku_manager.h"
 #include "script/script_parser.h"
 #include "script/sjis_text.h"
 #include "script/variable_manager.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr char kFirstScript[] = "main.txt";
 constexpr char kVariableTable[] = "variable.csv";
 constexpr char kChoiceSave[] = "save_sel.sav";
+constexpr char kReadMarks[] = "kidoku.dat";
 constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりませんでした";
 
 }  // namespace
@@ -121,7 +123,7 @@ int CGameMain::EndGame() {
     ReleaseSurfaces();
     StopVoices();
     choice_.choosing = 0;
-    // The read marks are written to "kidoku.dat" here with the already-read store.
+    read_marks_.Save(kReadMarks);
     FreeScript();
     // The system button bar stops, the message drawing task and the weather end here.
     return 1;
@@ -220,9 +222,7 @@ int CGameMain::DeleteSaveFile(const char* name) {
 }
 
 bool CGameMain::IsPageRead() const {
-    // The already-read store answers here; until it exists every page counts as read, as
-    // when the game reads from a data folder.
-    return true;
+    return read_marks_.IsMessageRead() != 0;
 }
 
 // ---- script position
@@ -243,8 +243,10 @@ int CGameMain::LoadScript(const char* name) {
     script_.size = loaded.size;
     core::CopyText(name, script_.name, sizeof script_.name);
     CScriptParser::BuildLabels(script_);
-    // The read marks of this script restart at position 0 here with the already-read store;
-    // the script viewer takes its line table here.
+    if (app_.IsArchiveMode()) {
+        read_marks_.Recount(script_.name, 0);
+    }
+    // The script viewer takes its line table here.
     return 1;
 }
 
@@ -255,7 +257,9 @@ int CGameMain::JumpToLabel(const char* label) {
         return 0;
     }
     read_position_ = position;
-    // The read marks are recounted up to the label here with the already-read store.
+    if (app_.IsArchiveMode()) {
+        read_marks_.Recount(script_.name, position);
+    }
     return 1;
 }
 

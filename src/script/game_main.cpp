@@ -5,8 +5,9 @@
 #include "script/number_argument.h"
 #include "script/script_parser.h"
 
-CGameMain::CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables)
-    : app_(app), parser_(parser), variables_(variables) {
+CGameMain::CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables,
+                     CKidokuManager& read_marks)
+    : app_(app), parser_(parser), variables_(variables), read_marks_(read_marks) {
     SetName("CGameMain");
     SetHandlerName("CGameMain::【ゲームメイン】");
     SetHandler(0, &CGameMain::OnUpdate);

@@ -21,6 +21,7 @@
 #include "script/script_state.h"
 
 class CGameApp;
+class CKidokuManager;
 class CScriptParser;
 class CVariableManager;
 
@@ -51,7 +52,8 @@ class CGameMain : public CGameTask {
     static constexpr int kClick = 2;
     static constexpr int kClickDown = 3;
 
-    CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables);
+    CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables,
+              CKidokuManager& read_marks);
     ~CGameMain() override;
 
     // ---- task protocol
@@ -231,6 +233,7 @@ class CGameMain : public CGameTask {
     CGameApp& app_;
     CScriptParser& parser_;
     CVariableManager& variables_;
+    CKidokuManager& read_marks_;
     // The first button of the system button bar, until the bar itself keeps it.
     int32_t first_button_shown_ = 0;
 };

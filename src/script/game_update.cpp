@@ -1,11 +1,13 @@
 // The frame update of the game main task and the script stepper.
 #include <cstring>
+#include <string_view>
 
 #include "core/bounded_text.h"
 #include "core/engine_time.h"
 #include "core/game_app.h"
 #include "platform/text_encoding.h"
 #include "script/game_main.h"
+#include "script/kidoku_manager.h"
 #include "script/script_parser.h"
 
 namespace {
@@ -13,12 +15,6 @@ namespace {
 constexpr char kSpeakerOpen[] = "【";
 constexpr char kSpeakerClose[] = "】";
 constexpr char kTooManyItems[] = "[×]待ちのないスクリプトが続いたため、次のフレームに続けます";
-
-// "<KW>" in any case, or any tag that begins "<TW": the stops the read marks count.
-bool IsPageStop(const char* tag) {
-    return CScriptParser::Equals(tag, "<KW>") ||
-           (std::strlen(tag) >= 3 && CScriptParser::Equals(std::string(tag, 3).c_str(), "<TW"));
-}
 
 }  // namespace
 
@@ -158,18 +154,23 @@ void CGameMain::StepScript() {
 }
 
 void CGameMain::FinishPage(const char* tag) {
+    const bool counted = app_.IsArchiveMode() && CKidokuManager::IsPageStop(tag);
     int read = 0;
-    if (app_.IsArchiveMode() && IsPageStop(tag)) {
+    if (counted) {
         read = IsPageRead() ? 1 : 0;
         if (!read && settings_[SGameSettings::kSkipUnread] == 0 && GetSkipMode()) {
             SetSkipMode(0);
         }
     }
     // The page is rendered into its page surface here with the text engine, in the read
-    // colour when read is 1; the read marks advance to the next stop with the store.
+    // colour when read is 1.
     (void)read;
     if (GetSkipMode()) {
         RevealPage(windows_[current_window_]);
+    }
+    if (counted) {
+        read_marks_.MarkMessageRead();
+        read_marks_.NextMessage();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/bounded_text.h"
 #include "script/game_main.h"
+#include "script/kidoku_manager.h"
 
 // Commands answered with their result alone are carried out by the subsystems that own
 // their records (variables, windows and text, layers, weather, sound, movies, transitions,
@@ -216,7 +217,7 @@ int CScriptCommands::Return(CGameMain& game, const SCommandArgs&) {
         return kScriptDone;
     }
     game.read_position_ = position;
-    // The read marks count the stops before that position here with the already-read store.
+    game.read_marks_.RecountStops(game.script_.name, position);
     return kScriptDone;
 }
 

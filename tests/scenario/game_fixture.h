@@ -23,6 +23,7 @@
 #include "platform/headless_window_system.h"
 #include "platform/window_messages.h"
 #include "script/game_main.h"
+#include "script/kidoku_manager.h"
 #include "script/script_parser.h"
 #include "script/variable_manager.h"
 
@@ -79,7 +80,9 @@ class GameScenario : public testing::Test {
         app_.OpenArchives();
         app_.SetArchiveMode(1);
         GetEngineGlobals().application = &app_;
-        game_ = std::make_unique<CGameMain>(app_, parser_, variables_);
+        read_marks_.Build(*app_.GetArchive(core::kScriptArchive));
+        read_marks_.Load("kidoku.dat");
+        game_ = std::make_unique<CGameMain>(app_, parser_, variables_, read_marks_);
         game_->LoadSettings();
     }
 
@@ -144,6 +147,7 @@ class GameScenario : public testing::Test {
     CGameApp app_;
     CScriptParser parser_{app_};
     CVariableManager variables_{app_};
+    CKidokuManager read_marks_{app_, parser_};
     std::unique_ptr<CGameMain> game_;
 };
 

@@ -70,6 +70,7 @@ TEST_F(PlayTest, LowerCaseKeyWaitIsAPageStopAndTheLastItemIsNotRun) {
 
 TEST_F(PlayTest, SkipRunsUnpacedAndEndsAtAClick) {
     StartGame("<SystemIcon ON>1<KW>2<KW>3<KW>4<KW>5<KW>6<KW>end");
+    game_->GetSettings()[SGameSettings::kSkipUnread] = 1;  // never read before
     Frame();
     ASSERT_EQ(game_->SetSkipMode(1), 1);
     EXPECT_EQ(app_.GetDraw().GetFrameRate().GetClock().fps, 0u);
@@ -196,7 +197,8 @@ TEST(LetterboxTest, SlidesInOverTwentySixFrames) {
     CGameApp app;
     CScriptParser parser(app);
     CVariableManager variables(app);
-    auto game = std::make_unique<CGameMain>(app, parser, variables);
+    CKidokuManager read_marks(app, parser);
+    auto game = std::make_unique<CGameMain>(app, parser, variables, read_marks);
     CDirectDrawSurface target;
     ASSERT_EQ(target.Create(1024, 768, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
     game->SetLetterbox(1, 0);

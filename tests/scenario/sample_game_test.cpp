@@ -52,6 +52,7 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
 }
 
 TEST_F(SamplePlayTest, SkipReachesTheEndWithoutClicks) {
+    game_->GetSettings()[SGameSettings::kSkipUnread] = 1;  // never read before
     Frame();
     ASSERT_EQ(game_->SetSkipMode(1), 1);
     Frame(12);  // a page a frame, and the time waits are passed at once

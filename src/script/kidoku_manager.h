@@ -1,0 +1,76 @@
+// The already-read store: which page stops and which text choices of every script the player
+// has seen, across all plays. Marks are counted per script by ordinal (the n-th page stop, the
+// n-th "<SltAdd" tag), built from the script archive at start-up and kept in "kidoku.dat" in
+// the folder "sys". Whilst the game reads from a data folder every page counts as read.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/script_state.h"
+
+class CArcFile;
+class CGameApp;
+class CScriptParser;
+
+class CKidokuManager {
+  public:
+    CKidokuManager(CGameApp& files, CScriptParser& parser);
+
+    // One entry, zeroed, for each script of the archive ("txt" or no extension, not
+    // "ver.txt") that holds a page stop or a choice, in the archive's name order.
+    int Build(const CArcFile& scripts);
+    // Reads "sys/" + name over the entries. A missing file keeps them (1); a file written for
+    // another set of scripts, or one cut short, is logged and leaves every mark unread (0).
+    int Load(const char* name);
+    // Writes "sys/" + name; a file that cannot be written is skipped.
+    int Save(const char* name);
+
+    // Selects the script's entry and sets both ordinals to what lies before position; 0 and
+    // nothing changed for a script without entry.
+    int Recount(const char* script, int position);
+    // Page stops among the items that start before position (-1: the whole script).
+    int CountStops(const char* script, int position);
+    // "<SltAdd" items that end at or before position (-1: the whole script).
+    int CountChoices(const char* script, int position);
+    int RecountStops(const char* script, int position);
+
+    int IsMessageRead() const;
+    int MarkMessageRead();
+    int NextMessage();
+    int IsChoiceRead() const;
+    int NextChoice();
+    int MarkChoiceRead(int number);
+    int FindEntry(const char* script) const;
+    void Destroy();
+
+    int GetEntryCount() const { return static_cast<int>(entries_.size()); }
+    int GetStopOrdinal() const { return stop_ordinal_; }
+    int GetChoiceOrdinal() const { return choice_ordinal_; }
+
+    // "<KW>" in any case, or any item beginning "<TW": the stops the marks count.
+    static bool IsPageStop(const char* item);
+
+  private:
+    struct SEntry {
+        std::vector<uint8_t> stops;    // 1 = read
+        std::vector<uint8_t> choices;  // 1 = taken
+        char name[kScriptNameSize];
+    };
+    struct SCounts {
+        int stops = 0;
+        int choices = 0;
+    };
+    // Walks the text item by item up to position (-1: the end).
+    SCounts Count(const char* text, int size, int position);
+    SCounts CountFile(const char* script, int position);
+    SEntry* Current();
+    const SEntry* Current() const;
+
+    CGameApp& files_;
+    CScriptParser& parser_;
+    std::vector<SEntry> entries_;
+    int current_ = -1;
+    int stop_ordinal_ = 0;
+    int choice_ordinal_ = 0;
+};
