@@ -1,8 +1,10 @@
 // The game's one application object, on the engine base.
 //
-// It holds the installation values read at start-up, the seven archive readers and the error
-// log, and offers every subsystem the whole-file loader and the path helpers. All data files
-// are read from the archives.
+// It owns every manager, screen and table of the game as a member, the seven archive readers
+// and the work surfaces; it holds the installation values read at start-up and offers every
+// subsystem the whole-file loader and the path helpers. All data files are read from the
+// archives. Its main loop replaces the engine's: the start-up checks, the initialisation, the
+// frame loop with the quit question, and the shutdown.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,16 @@
 #include "core/arc_file.h"
 #include "core/archive_slots.h"
 #include "core/error_log.h"
+#include "core/key_config.h"
 #include "core/klv_app.h"
+#include "graphics/direct_draw_surface.h"
+#include "graphics/text_renderer.h"
+#include "platform/instance_lock.h"
+#include "script/game_main.h"
+#include "script/kidoku_manager.h"
+#include "script/script_parser.h"
+#include "script/variable_manager.h"
+#include "sound/sound_manager.h"
 
 class CAlphaMap;
 class CDIB;
@@ -24,8 +35,35 @@ class CGameApp : public CKLVApp {
     static constexpr char kInstallKey[] = "Software\\Fernquill\\Sorvelt";
     static constexpr size_t kPathSize = 260;
 
+    // The names of the launcher's lock and of the game's own.
+    static constexpr char kLauncherLock[] = "SORVELT_menu";
+    static constexpr char kGameLock[] = "SORVELT_app";
+    static constexpr int kGameWidth = 1024;
+    static constexpr int kGameHeight = 768;
+
     CGameApp();
     ~CGameApp() override;
+
+    // Start-up and shutdown.
+    // 1 when this program may run: no launcher runs and no other game; the game's lock is
+    // then held until Shutdown or the end of the program. 0 after a message box.
+    int CheckSingleInstance();
+    // The game's frame loop with its start-up before it and its shutdown after it. Answers 0.
+    int MainLoop() override;
+    // The start-up work of the main loop, in the game's order. Answers 1.
+    int Initialize();
+    // Stores the state; 1 asks the player whether to quit.
+    void SetQuitState(int state);
+    int GetQuitState() const { return quit_state_; }
+    // A close request (the window's close box, the quit action, the screens' quit buttons):
+    // 0 ignored while a question is open, 1 asked.
+    int RequestClose();
+    // Leaves full screen, releases the game's lock and the work surfaces, ends the game,
+    // destroys the main window and posts the quit message. Answers 1.
+    int Shutdown();
+    // The panic screen's shown flag; nothing in the game shows it.
+    int IsPanicShown() const { return 0; }
+    void GetGameSize(int* width, int* height) const;
 
     // Installation and archives.
     // Reads the nine installation values; 0 after a message box when any is missing.
@@ -53,6 +91,9 @@ class CGameApp : public CKLVApp {
     int FreeBuffer(uint8_t** buffer);
     uint32_t GetFileSize(const char* name, int slot);
     int FileExists(const char* name, int slot);
+    // Fills the key table from "system2.lib"; a missing table leaves every slot without an
+    // action. Returns 1.
+    int LoadKeyTable();
     // Reads a ".lib" table from the library archive, descrambles it and hands it to `parse`.
     // A missing table shows "<name> がありません。" and is skipped. Returns 1.
     int LoadLibTable(const char* name, const std::function<void(const char*, int)>& parse);
@@ -77,6 +118,15 @@ class CGameApp : public CKLVApp {
     int IsMovieEnabled() const;
 
     CErrorLog& GetErrorLog() { return error_log_; }
+    CKeyConfig& GetKeyConfig() { return key_config_; }
+    CKidokuManager& GetReadMarks() { return read_marks_; }
+    CGameMain& GetGameMain() { return game_main_; }
+    CTextRenderer& GetTextRenderer() { return text_renderer_; }
+    CScriptParser& GetScriptParser() { return script_parser_; }
+    CVariableManager& GetVariableManager() { return variables_; }
+    CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
+    CDirectDrawSurface& GetWorkSurfaceB() { return work_surface_b_; }
+    CDirectDrawSurface& GetPanicPicture() { return panic_picture_; }
     const std::string& GetInstallFolder() const { return install_folder_; }
     const std::string& GetArchivePath(int slot) const;
     const std::string& GetMediaType() const { return media_type_; }
@@ -85,9 +135,42 @@ class CGameApp : public CKLVApp {
   private:
     // Which archive a slot reads from: sounds fall back to the patch archive.
     CArcFile* ArchiveForLoad(const char* name, int slot);
+    // The quit question's box: whether it is shown, opening it (0 when it did not open) and
+    // its answer (1 yes), which the loop takes back to 0.
+    int IsQuestionShown() const;
+    int AskQuestion(int type);
+    int quit_answer_ = 0;
 
-    CErrorLog error_log_;
+    int quit_state_ = 0;
+    platform::InstanceLock instance_lock_;
+    void* cursor_ = nullptr;
+    int screen_width_ = 0;
+    int screen_height_ = 0;
     int archive_mode_ = 0;
+    CDirectDrawSurface work_surface_a_;
+    CDirectDrawSurface work_surface_b_;
+    CDirectDrawSurface panic_picture_;
+
+    // The members, in the order they are made. Members are destroyed in the reverse order,
+    // so each one outlives everything made after it (the error log outlives every member
+    // that reports into it, the sound device every channel). Members of later parts of the
+    // game join at their number.
+    CErrorLog error_log_;    // 1
+    CKeyConfig key_config_;  // 2
+    // 3 launch setting
+    CTextRenderer text_renderer_;  // 4
+    // 5 panic screen
+    CScriptParser script_parser_{*this};  // 6
+    CVariableManager variables_{*this};   // 7
+    // 8 message text, 9 speaker names, 10 image layers, 11 system buttons
+    CKidokuManager read_marks_{*this, script_parser_};  // 12
+    // 13 message drawing task, 14 yes/no box, 15 movie player, 16 to 20 debug viewers,
+    // 21 sprite animation
+    CSoundManager sound_;  // 22: the game's own handle on the sound device
+    // 23 to 32 transitions, 33 timed wait, 34 to 38 weather and effect objects
+    CGameMain game_main_{*this, script_parser_, variables_, read_marks_};  // 39
+    // 40 to 48 screens, 49 event-CG list, 50 image alias table
+
     std::unique_ptr<CArcFile> archives_[core::kArchiveSlotCount];
     int64_t archive_times_[core::kArchiveSlotCount] = {};  // seconds since 1970; 0: none
     std::string install_folder_;

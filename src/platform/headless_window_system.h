@@ -48,6 +48,14 @@ class HeadlessWindowSystem final : public WindowSystem {
     int ShowMessageBox(Window* owner, std::string_view text_sjis, std::string_view caption_sjis,
                        uint32_t flags) override;
     Size GetScreenSize() const override { return screen_; }
+    void* LoadArrowCursor() override { return &arrow_; }
+    void SetCursor(void* cursor) override {
+        if (cursor != nullptr) {
+            cursor_ = cursor;
+        }
+    }
+    // The pointer made current last; null before any.
+    void* CurrentCursor() const { return cursor_; }
 
     // Scripted input: queued exactly as the real backend queues its events.
     void Input(const WindowMessage& message) { PostInput(message); }
@@ -65,6 +73,8 @@ class HeadlessWindowSystem final : public WindowSystem {
     bool create_fails_ = false;
     int message_box_answer_ = 1;
     std::vector<RecordedMessageBox> message_boxes_;
+    char arrow_ = 0;  // its address is the arrow pointer's handle
+    void* cursor_ = nullptr;
 };
 
 }  // namespace platform

@@ -113,6 +113,9 @@ SdlWindowSystem::SdlWindowSystem() {
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
+    if (arrow_ != nullptr) {
+        SDL_FreeCursor(arrow_);
+    }
     if (video_ready_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -168,6 +171,19 @@ Size SdlWindowSystem::GetScreenSize() const {
         return {};
     }
     return {mode.w, mode.h};
+}
+
+void* SdlWindowSystem::LoadArrowCursor() {
+    if (video_ready_ && arrow_ == nullptr) {
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    }
+    return arrow_;
+}
+
+void SdlWindowSystem::SetCursor(void* cursor) {
+    if (cursor != nullptr) {
+        SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    }
 }
 
 void SdlWindowSystem::PollEvents() {

@@ -6,6 +6,7 @@
 
 #include "platform/window.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 union SDL_Event;
 
@@ -51,6 +52,8 @@ class SdlWindowSystem final : public WindowSystem {
     int ShowMessageBox(Window* owner, std::string_view text_sjis, std::string_view caption_sjis,
                        uint32_t flags) override;
     Size GetScreenSize() const override;
+    void* LoadArrowCursor() override;
+    void SetCursor(void* cursor) override;
 
   protected:
     void PollEvents() override;
@@ -64,6 +67,7 @@ class SdlWindowSystem final : public WindowSystem {
     uintptr_t MouseKeyState() const;
 
     bool video_ready_ = false;
+    ::SDL_Cursor* arrow_ = nullptr;
     std::map<uint32_t, SdlWindow*> windows_;  // by SDL window id
     uintptr_t buttons_ = 0;                   // MK_ bits of the buttons held
 };

@@ -133,6 +133,13 @@ class WindowSystem {
 
     virtual Size GetScreenSize() const = 0;
 
+    // The system's arrow pointer, which the backend keeps for its whole life; null when it
+    // has none.
+    virtual void* LoadArrowCursor() = 0;
+    // Makes `cursor` (from LoadArrowCursor) the pointer over the program's windows; null
+    // changes nothing.
+    virtual void SetCursor(void* cursor) = 0;
+
   protected:
     WindowSystem() = default;
     // Moves the backend's pending events into the queue (window thread only).

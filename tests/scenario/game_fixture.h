@@ -17,8 +17,7 @@
 #include "core/archive_slots.h"
 #include "core/engine_globals.h"
 #include "core/game_app.h"
-#include "lib/archive_writer.h"
-#include "lib/file_bytes.h"
+#include "installed_game.h"
 #include "platform/clock.h"
 #include "platform/headless_window_system.h"
 #include "platform/window_messages.h"
@@ -51,25 +50,7 @@ class GameScenario : public testing::Test {
 
     // Writes the archives and the install file, then starts up the way the program does.
     void Install() {
-        const char* const names[core::kArchiveSlotCount] = {
-            "msg.arc", "gra.arc", "snd.arc", "dat.arc", "system.arc", "gra2.arc", "patch.arc"};
-        const std::string root = folder_.Path();
-        for (int slot = 0; slot < core::kArchiveSlotCount; ++slot) {
-            std::vector<tools::ArchiveMember> members;
-            for (const auto& [name, bytes] : files_[slot]) {
-                members.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
-            }
-            std::vector<uint8_t> archive;
-            std::string error;
-            ASSERT_TRUE(
-                tools::BuildArchive(members, false, core::ArchiveKeyOfSlot(slot), archive, error));
-            ASSERT_TRUE(tools::WriteBytes(root + names[slot], archive));
-        }
-        std::ofstream(install_file_, std::ios::binary | std::ios::trunc)
-            << "[Software\\Fernquill\\Sorvelt]\nINSTALL_PATH=" << root << "\nPICT_ARC=" << root
-            << "gra.arc\nPICT_ARC2=" << root << "gra2.arc\nSCRIPT_ARC=" << root
-            << "msg.arc\nSOUND_ARC=" << root << "snd.arc\nDATA_ARC=" << root
-            << "dat.arc\nLIB_ARC=" << root << "system.arc\nMEDIA_TYPE=DVD\nINSTALL_TYPE=1\n";
+        WriteInstalledGame(folder_.Path(), files_, install_file_);
         StartUp();
     }
 
@@ -143,7 +124,7 @@ class GameScenario : public testing::Test {
     platform::ScopedWindowSystem use_windows_{windows_};
     platform::ManualClock clock_{1000};
     platform::ScopedClock use_clock_{clock_};
-    std::map<std::string, std::string> files_[core::kArchiveSlotCount];
+    GameFiles files_;
     CGameApp app_;
     CScriptParser parser_{app_};
     CVariableManager variables_{app_};

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Starts the program on a private Xvfb display, waits for its window, closes it one way and
-# expects exit code 0 within a few seconds.
-# Usage: window_close.sh PROGRAM SEND-CLOSE-REQUEST close-request|destroy|terminate
+# Starts the program on the installed sample game on a private Xvfb display, waits for its
+# window, closes it one way and expects exit code 0 within a few seconds.
+# Usage: window_close.sh PROGRAM SEND-CLOSE-REQUEST INSTALL-FILE close-request|destroy|terminate
 set -u
-program=$1 send_close_request=$2 how=$3
+program=$1 send_close_request=$2 install_file=$3 how=$4
 workdir=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -27,6 +27,10 @@ if [ -z "$display" ]; then
     echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1
 fi
 export DISPLAY=":$display"
+export SORVELT_INSTALL_FILE=$install_file
+# The instance locks go to a folder of this run's own, so runs in parallel (and a game being
+# played meanwhile) do not refuse each other.
+export XDG_RUNTIME_DIR=$workdir
 
 "$program" 2>"$workdir/stderr" &
 pid=$!
