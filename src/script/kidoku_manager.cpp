@@ -1,5 +1,6 @@
 #include "script/kidoku_manager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -144,7 +145,7 @@ int CKidokuManager::Load(const char* name) {
             uint32_t stored = 0;
             reader.Word(stored);
             const size_t taken = std::min<size_t>(stored, flags->size());
-            std::memcpy(flags->data(), bytes.data() + reader.at, taken);
+            std::copy_n(bytes.data() + reader.at, taken, flags->begin());
             reader.Skip(stored);
         }
     }
