@@ -94,6 +94,17 @@ class CGameApp : public CKLVApp {
     // Fills the key table from "system2.lib"; a missing table leaves every slot without an
     // action. Returns 1.
     int LoadKeyTable();
+
+    // Input. Mouse buttons, the wheel and keys go into input slots, whose actions the key
+    // table gives; a few window-management messages are answered here too.
+    int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
+                  intptr_t lparam) override;
+    int OnInput(int slot, int pressed);
+    // Carries out system action `id` (1 to 28) on release: 1 acted, 0 ignored (a press, an
+    // open yes/no box, an unknown id). The system button bar calls it for its buttons.
+    int DoAction(int id, int pressed);
+    // Drops the key presses and the left and right button releases still waiting.
+    void FlushInput();
     // Reads a ".lib" table from the library archive, descrambles it and hands it to `parse`.
     // A missing table shows "<name> がありません。" and is skipped. Returns 1.
     int LoadLibTable(const char* name, const std::function<void(const char*, int)>& parse);

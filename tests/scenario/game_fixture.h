@@ -36,10 +36,7 @@ class GameScenario : public testing::Test {
         files_[core::kDataArchive]["variable.csv"] =
             "type,name,value,min,max\r\nNUM,g_scene_mode,0,0,1\r\n";
     }
-    ~GameScenario() override {
-        game_.reset();
-        GetEngineGlobals().application = nullptr;
-    }
+    ~GameScenario() override { GetEngineGlobals().application = nullptr; }
 
     void AddFile(int slot, const std::string& name, const std::string& bytes) {
         files_[slot][name] = bytes;
@@ -61,9 +58,9 @@ class GameScenario : public testing::Test {
         app_.OpenArchives();
         app_.SetArchiveMode(1);
         GetEngineGlobals().application = &app_;
-        read_marks_.Build(*app_.GetArchive(core::kScriptArchive));
-        read_marks_.Load("kidoku.dat");
-        game_ = std::make_unique<CGameMain>(app_, parser_, variables_, read_marks_);
+        app_.GetReadMarks().Build(*app_.GetArchive(core::kScriptArchive));
+        app_.GetReadMarks().Load("kidoku.dat");
+        app_.LoadKeyTable();
         game_->LoadSettings();
     }
 
@@ -126,10 +123,8 @@ class GameScenario : public testing::Test {
     platform::ScopedClock use_clock_{clock_};
     GameFiles files_;
     CGameApp app_;
-    CScriptParser parser_{app_};
-    CVariableManager variables_{app_};
-    CKidokuManager read_marks_{app_, parser_};
-    std::unique_ptr<CGameMain> game_;
+    CGameMain* const game_ = &app_.GetGameMain();
+    CKidokuManager& read_marks_ = app_.GetReadMarks();
 };
 
 }  // namespace testing_support

@@ -195,10 +195,7 @@ TEST(LetterboxTest, SlidesInOverTwentySixFrames) {
     platform::HeadlessWindowSystem windows;
     platform::ScopedWindowSystem use_windows(windows);
     CGameApp app;
-    CScriptParser parser(app);
-    CVariableManager variables(app);
-    CKidokuManager read_marks(app, parser);
-    auto game = std::make_unique<CGameMain>(app, parser, variables, read_marks);
+    CGameMain* game = &app.GetGameMain();
     CDirectDrawSurface target;
     ASSERT_EQ(target.Create(1024, 768, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
     game->SetLetterbox(1, 0);

@@ -80,7 +80,7 @@ TEST_F(ReadMarksTest, MarksSurviveTheGameAndAGrownScriptStartsUnread) {
     game_->EndGame();
     const std::string saved = folder_.Path() + "sys/kidoku.dat";
     ASSERT_TRUE(platform::IsFileReadable(saved));
-    CKidokuManager again(app_, parser_);
+    CKidokuManager again(app_, app_.GetScriptParser());
     again.Build(*app_.GetArchive(core::kScriptArchive));
     ASSERT_EQ(again.Load("kidoku.dat"), 1);
     again.Recount("main.txt", 0);
@@ -105,7 +105,7 @@ TEST_F(ReadMarksTest, AForeignOrShortFileIsLoggedAndLeavesEverythingUnread) {
     const std::string cases[] = {other_count, good.substr(0, good.size() - 1)};
     for (const std::string& bytes : cases) {
         ASSERT_TRUE(platform::ReplaceFile(saved, bytes));
-        CKidokuManager marks(app_, parser_);
+        CKidokuManager marks(app_, app_.GetScriptParser());
         marks.Build(*app_.GetArchive(core::kScriptArchive));
         EXPECT_EQ(marks.Load("kidoku.dat"), 0);
         marks.Recount("main.txt", 0);

@@ -28,7 +28,11 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     Click();
     Frame(2);
     ExpectStopAfter("main.txt", "進みます。<KW>");
-    Click();
+    // Enter, through the sample's key table.
+    app_.OnMessage(nullptr, platform::WM_KEYDOWN, platform::VK_RETURN, 0);
+    Frame(2);
+    ExpectStopAfter("main.txt", "進みます。<KW>");
+    app_.OnMessage(nullptr, platform::WM_KEYUP, platform::VK_RETURN, 0);
     Frame(2);
     ExpectStopAfter("main.txt", "<TW 1500>");
     EXPECT_EQ(game_->GetKeyWait(), 0);
