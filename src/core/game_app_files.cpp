@@ -97,7 +97,8 @@ int CGameApp::OpenArchives() {
     for (int slot = 0; slot < core::kArchiveSlotCount; ++slot) {
         OpenArchive(slot, archive_paths_[slot].c_str(), core::ArchiveKeyOfSlot(slot));
     }
-    // The display rebuilds picture surfaces through the picture archive (slot 1).
+    // A picture surface is rebuilt through the archive it was loaded from, which the
+    // surface registry keeps beside it; the display needs no archive of its own.
     return 1;
 }
 

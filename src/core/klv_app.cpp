@@ -89,7 +89,7 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
         return 0;
     }
     GetEngineLog().Write("CDraw Initalized");
-    // The back buffer is registered here; it repaints the screen on WM_PAINT.
+    window_.GetDispatcher().Add(draw_.GetBackBuffer());
     sound_.Init(window_.GetHandle());
     window_.GetDispatcher().Add(&sound_);
     window_.GetDispatcher().Add(&GetGlobalMouse());

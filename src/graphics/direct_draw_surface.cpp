@@ -5,13 +5,16 @@
 #include "core/engine_globals.h"
 #include "core/klv_app.h"
 #include "graphics/pixel_convert.h"
+#include "graphics/surface_registry.h"
 #include "platform/window_messages.h"
 
 CDirectDrawSurface::CDirectDrawSurface() {
     SetHandlerName("CDirectDrawSurface");
 }
 
-CDirectDrawSurface::~CDirectDrawSurface() = default;
+CDirectDrawSurface::~CDirectDrawSurface() {
+    UnregisterSurface(this);
+}
 
 void CDirectDrawSurface::AdoptStore(std::unique_ptr<graphics::PixelStore> store,
                                     uint32_t placement) {
@@ -122,6 +125,7 @@ void CDirectDrawSurface::Attach(std::unique_ptr<graphics::PixelStore> store) {
 }
 
 void CDirectDrawSurface::Release() {
+    UnregisterSurface(this);
     if (format_ == kSurfaceFormatNone) {
         CDIB::Release();
     }

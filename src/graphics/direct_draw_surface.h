@@ -48,11 +48,18 @@ class CDirectDrawSurface : public CDIB {
     // A surface of the picture file's size holding the picture and its alpha plane. 0 done;
     // 1 a surface exists or the file cannot be read; a creation failure code.
     int LoadImage(const char* name, uint32_t placement, SurfaceFormat format, CArcFile* reader);
+    // Create in the display's format; on 0 the surface joins the registry of live surfaces
+    // with a clean dirty rectangle and the answer is 0; any other result gives 1.
+    int CreateCompatible(int width, int height, uint32_t placement);
+    // LoadImage in system memory and the display's format; on 0 registered (with the reader,
+    // through which a rebuild reads the picture again) and clean, 0; otherwise 1.
+    int Load(const char* name, CArcFile* reader);
     // Wraps a store made elsewhere (the movie's target); the surface takes it over and
     // describes it completely: size, pitch, pixels and format are the store's own.
     void Attach(std::unique_ptr<graphics::PixelStore> store);
-    // Frees the store, the alpha plane and the name; format, flags, size and dirty rectangle
-    // stay, and every later lock fails until the surface is made again.
+    // Frees the store, the alpha plane and the name and leaves the registry; format, flags,
+    // size and dirty rectangle stay, and every later lock fails until the surface is made
+    // again.
     void Release() override;
     // Frees the store only (alpha plane and name kept), before a rebuild.
     void ReleaseSurface();

@@ -57,7 +57,9 @@ class Display {
     // Copies `rect` (inside the screen) of a picture of the screen's size in the display's
     // layout, rows `pitch` bytes apart, onto the screen. False when the copy failed.
     virtual bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) = 0;
-    // Shows what was uploaded. False when the screen could not be shown.
+    // Shows everything uploaded so far, scaled to the window. Called every frame, so a window
+    // that was exposed, resized or switched shows the picture again at once. False when the
+    // screen could not be shown.
     virtual bool Present() = 0;
     // True once after the screen lost what was uploaded (a device reset): the next upload
     // must cover the whole screen.
