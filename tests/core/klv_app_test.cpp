@@ -9,6 +9,7 @@
 #include "core/engine_globals.h"
 #include "core/engine_log.h"
 #include "core/mouse.h"
+#include "graphics/direct_draw_manager.h"
 #include "platform/clock.h"
 #include "platform/headless_window_system.h"
 #include "platform/window_messages.h"
@@ -64,17 +65,21 @@ TEST_F(KlvAppTest, RunCreatesTheWindowAndHandlersInOrderThenDestroysIt) {
         title = window->GetTitle();
         for (CMessageHandler* h :
              {static_cast<CMessageHandler*>(&a.GetWindow()), static_cast<CMessageHandler*>(&a),
+              static_cast<CMessageHandler*>(&GetDirectDrawManager()),
+              static_cast<CMessageHandler*>(&a.GetDraw()),
+              static_cast<CMessageHandler*>(a.GetDraw().GetBackBuffer()),
               static_cast<CMessageHandler*>(&a.GetSoundManager()),
               static_cast<CMessageHandler*>(&GetGlobalMouse())}) {
             handlers.push_back(h->GetHandlerName());
             EXPECT_TRUE(a.GetWindow().GetDispatcher().IsListed(h));
         }
-        EXPECT_EQ(a.GetWindow().GetDispatcher().GetCount(), 4);
+        EXPECT_EQ(a.GetWindow().GetDispatcher().GetCount(), 7);
         return 0;
     };
     EXPECT_EQ(app.Run(1024, 768, 0x800, 0, 0), 0);
     EXPECT_EQ(handlers,
-              (std::vector<std::string>{"CKLVWindow", "CKLVApp", "CSoundManager", "CMouse"}));
+              (std::vector<std::string>{"CKLVWindow", "CKLVApp", "CDirectDrawManager", "CDraw",
+                                        "CDirectDrawSurface", "CSoundManager", "CMouse"}));
     EXPECT_EQ(size.width, 1024);
     EXPECT_EQ(size.height, 768);
     EXPECT_EQ(position.x, (1920 - 1024) / 2);
