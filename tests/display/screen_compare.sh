@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the pattern program on the X display, takes a screenshot of the whole screen once the
+# Runs the pattern program on a private Xvfb screen of the given size, takes a screenshot of the whole screen once the
 # pattern is presented and compares pixels inside each area of the pattern (and the bars of a
 # letterboxed full screen) with the colours drawn.
 # Full screen needs a window manager to grant it; one is started for that mode.
@@ -7,14 +7,30 @@
 set -u
 program=$1 mode=$2 screen_w=$3 screen_h=$4 window_manager=${5:-}
 workdir=$(mktemp -d)
-pid= wm_pid=
+pid= wm_pid= xvfb_pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$workdir"
 }
 trap cleanup EXIT
 cd "$workdir"
+
+# -displayfd makes the server pick a free display itself, so parallel runs never collide.
+exec 3>"$workdir/display"
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 2>"$workdir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$workdir/display" ] && break
+    sleep 0.1
+done
+exec 3>&-
+display=$(head -n 1 "$workdir/display")
+if [ -z "$display" ]; then
+    echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1
+fi
+export DISPLAY=":$display"
 
 if [ -n "$window_manager" ]; then
     "$window_manager" -use_titlebar no >/dev/null 2>&1 &

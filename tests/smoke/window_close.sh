@@ -37,7 +37,7 @@ pid=$!
 
 window=
 for _ in $(seq 100); do
-    window=$(xdotool search --name '^Kestrelune$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
