@@ -28,6 +28,7 @@
 
 class CAlphaMap;
 class CDIB;
+class CDirectDrawSurface;
 
 class CGameApp : public CKLVApp {
   public:
@@ -112,6 +113,7 @@ class CGameApp : public CKLVApp {
     // archive, or from FindPictureArchive's choice when none is given. Always 1: the target
     // itself shows whether the read succeeded.
     int LoadDib(const char* name, CDIB* image, CArcFile* archive);
+    int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive);
     int LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive);
 
     // Paths and names. Outputs are zero-filled to their size and cut where a character starts.

@@ -2,6 +2,7 @@
 #include "core/game_app.h"
 #include "graphics/alpha_map.h"
 #include "graphics/dib.h"
+#include "graphics/direct_draw_surface.h"
 
 int CGameApp::LoadDib(const char* name, CDIB* image, CArcFile* archive) {
     image->Release();
@@ -12,5 +13,17 @@ int CGameApp::LoadDib(const char* name, CDIB* image, CArcFile* archive) {
 int CGameApp::LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) {
     plane->Destroy();
     plane->LoadFromFile(name, archive ? archive : FindPictureArchive(name));
+    return 1;
+}
+
+int CGameApp::LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) {
+    surface->Release();
+    // System memory in the display's format, as every picture the game draws.
+    const CDirectDrawSurface* back = GetDraw().GetBackBuffer();
+    const SurfaceFormat format = back != nullptr && back->GetPixelFormat() != kSurfaceFormatNone
+                                     ? back->GetPixelFormat()
+                                     : kSurfaceFormat8888;
+    surface->LoadImage(name, kSurfaceSystemMemory, format,
+                       archive ? archive : FindPictureArchive(name));
     return 1;
 }

@@ -115,6 +115,12 @@ class CDirectDrawSurface : public CDIB {
     // nothing, or as InnerAlphaBlt; 4 the source is this surface; 5 as InnerAlphaBlt.
     int BitBltAlpha(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy,
                     int opacity);
+    // The whole source scaled by zoom / 1024 (bilinear, 16.16 steps) and blended by its
+    // sampled alpha, which is also added to this surface's alpha plane. 0 drawn (and for
+    // format 0, which draws nothing); 1 the scaled width is 0 or this surface cannot be
+    // locked; 2 the scaled height is 0 or the source (with its alpha plane) cannot be read;
+    // 3 nothing left after clipping.
+    int ZoomAlphaBlt(int dx, int dy, CDirectDrawSurface* source, int zoom);
 
   private:
     // Takes a store for the surface and describes it.

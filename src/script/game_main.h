@@ -99,6 +99,15 @@ class CGameMain : public CGameTask {
     int32_t ResolveNumber(const char* text) const;
     int UpdateButtonCaption();
 
+    // ---- highlight table: overlay masks of white light drawn over save thumbnails
+    // Reads the table (no header line, at most 300 rows); a missing file leaves it empty.
+    int LoadHighlightTable(const char* file);
+    // The overlay of the first row whose picture equals `picture` ignoring case, into the
+    // zero-filled buffer: 1; 0 when there is none.
+    int FindHighlight(const char* picture, char* buffer, int size) const;
+    // Draws the picture's overlay as white light over the screen area of target. Returns 1.
+    int DrawHighlight(CDirectDrawSurface* target, const char* picture);
+
     // ---- life cycle
     int LoadSettings();
     int Start(const char* script, const char* save_file);

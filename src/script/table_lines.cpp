@@ -1,0 +1,48 @@
+#include "script/table_lines.h"
+
+#include <climits>
+#include <cstring>
+
+#include "core/archive_slots.h"
+#include "core/csv_text.h"
+#include "core/game_app.h"
+
+namespace script {
+
+int ForEachTableLine(CGameApp& app, const char* name, int skip_lines,
+                     const std::function<bool(const char* line)>& visit) {
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    if (!app.LoadFile(name, core::kDataArchive, &bytes, &size) || size > INT32_MAX) {
+        app.FreeBuffer(&bytes);
+        return 0;
+    }
+    const char* text = reinterpret_cast<const char*>(bytes);
+    const int length = static_cast<int>(size);
+    int pos = 0;
+    for (int skipped = 0; skipped < skip_lines && pos < length; ++skipped) {
+        pos += CCsvText::SkipLine(text + pos, length - pos, '\n');
+    }
+    char line[kTableFieldSize];
+    while (pos < length) {
+        pos += CCsvText::ReadLine(text + pos, length - pos, line, sizeof line);
+        if (!visit(line)) {
+            break;
+        }
+    }
+    app.FreeBuffer(&bytes);
+    return 1;
+}
+
+int ReadTableField(const char* line, int n, char* out, int out_size) {
+    std::memset(out, 0, static_cast<size_t>(out_size));
+    return CCsvText::GetField(line, out, out_size, ',', n);
+}
+
+int32_t ReadTableNumber(const char* line, int n) {
+    int value = 0;
+    CCsvText::GetFieldInt(line, &value, ',', n);
+    return value;
+}
+
+}  // namespace script
