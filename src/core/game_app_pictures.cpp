@@ -10,6 +10,14 @@ int CGameApp::LoadDib(const char* name, CDIB* image, CArcFile* archive) {
     return 1;
 }
 
+int CGameApp::LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) {
+    if (surface->GetSurface()) {
+        surface->Release();
+    }
+    surface->Load(name, archive ? archive : FindPictureArchive(name));
+    return 1;
+}
+
 int CGameApp::LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) {
     plane->Destroy();
     plane->LoadFromFile(name, archive ? archive : FindPictureArchive(name));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "core/game_app.h"
 #include "graphics/alpha_map.h"
 #include "graphics/dib.h"
+#include "graphics/direct_draw_manager.h"
+#include "graphics/direct_draw_surface.h"
+#include "graphics/surface_registry.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
 #include "platform/headless_window_system.h"
@@ -113,6 +117,30 @@ TEST_F(GameAppPictures, MissingAndRefusedPicturesLeaveTheTargetEmpty) {
     EXPECT_EQ(app_.LoadDib("deep.bmp", &picture, nullptr), 1);
     EXPECT_EQ(picture.IsLoaded(), 0);
     EXPECT_EQ(GetEngineLog().GetLastMessage(), "CDIB::Readで無効なフォーマットのファイル deep.bmp");
+}
+
+TEST_F(GameAppPictures, SurfacesTakeTheDisplayFormatAndJoinTheRegistry) {
+    CDirectDrawManager& manager = GetDirectDrawManager();
+    const SurfaceFormat saved = manager.GetPixelFormatCode();
+    manager.SetPixelFormatCode(kSurfaceFormat565);
+    {
+        CDirectDrawSurface surface;
+        surface.Create(8, 8, kSurfaceSystemMemory, kSurfaceFormat8888);
+        EXPECT_EQ(app_.LoadSurface("second.bmp", &surface, nullptr), 1);
+        EXPECT_EQ(surface.GetPixelFormat(), kSurfaceFormat565);
+        EXPECT_EQ(surface.GetWidth(), 5);
+        EXPECT_EQ(surface.GetFileName(), "second.bmp");
+        EXPECT_TRUE(IsSurfaceRegistered(&surface));
+        // Blue 33 keeps its high five bits.
+        uint16_t pixel;
+        std::memcpy(&pixel, surface.Lock(), 2);
+        EXPECT_EQ(pixel & 0x1F, 33 >> 3);
+        EXPECT_EQ(app_.LoadSurface("nowhere.bmp", &surface, nullptr), 1);
+        EXPECT_EQ(surface.GetSurface(), nullptr);
+        EXPECT_EQ(surface.GetFileName(), "");
+        EXPECT_FALSE(IsSurfaceRegistered(&surface));
+    }
+    manager.SetPixelFormatCode(saved);
 }
 
 TEST_F(GameAppPictures, AlphaPlanesTakeThePicturesBlueChannel) {
