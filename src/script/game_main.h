@@ -43,8 +43,8 @@ class CGameMain : public CGameTask {
     static constexpr int kScreenWidth = 1024;
     static constexpr int kScreenHeight = 768;
     // Script items run in one frame before the stepper yields to the window (a script that
-    // loops without waiting must not freeze the program).
-    static constexpr int kMaxItemsPerFrame = 100000;
+    // loops without waiting must not freeze the program). Real pages run a few hundred.
+    static constexpr int kMaxItemsPerFrame = 10000;
 
     // Click states.
     static constexpr int kClickNone = 0;
@@ -245,4 +245,6 @@ class CGameMain : public CGameTask {
     CKidokuManager& read_marks_;
     // The first button of the system button bar, until the bar itself keeps it.
     int32_t first_button_shown_ = 0;
+    // The stepper yielded in the last frame: a script that keeps looping is logged once.
+    int32_t yielded_ = 0;
 };

@@ -99,13 +99,18 @@ int CGameMain::OnUpdate() {
 }
 
 void CGameMain::StepScript() {
+    const bool was_yielding = yielded_ != 0;
+    yielded_ = 0;
     char item[CScriptParser::kWorkSize];
     for (int items = 0;; ++items) {
         if (read_position_ >= script_.size) {
             return;
         }
         if (items == kMaxItemsPerFrame) {
-            app_.GetErrorLog().ReportName(kTooManyItems, script_.name);
+            if (!was_yielding) {
+                app_.GetErrorLog().ReportName(kTooManyItems, script_.name);
+            }
+            yielded_ = 1;
             return;
         }
         std::memset(item, 0, sizeof item);
