@@ -130,6 +130,17 @@ class CGameApp : public CKLVApp {
     // 0 when "movie.ini" exists in the install folder, else 1.
     int IsMovieEnabled() const;
 
+    // Utilities of the screens, the script and the viewers (core/hit_test.h and beside it).
+    static int PointInRect(int x, int y, int left, int top, int width, int height);
+    static int IsLeadByte(const char* text);
+    static int NumberToText(char* out, int size, int value, int full_width, int grouping);
+    static int GetNowText(char* out, int size);
+    static int GreyScale(CDirectDrawSurface* surface);
+    static int CopyToClipboard(WindowHandle window, const char* text);
+    static int OpenFileDialog(WindowHandle window, char* file, const char* filter,
+                              const char* title, const char* default_extension,
+                              const char* sub_folder);
+
     CErrorLog& GetErrorLog() { return error_log_; }
     CKeyConfig& GetKeyConfig() { return key_config_; }
     CKidokuManager& GetReadMarks() { return read_marks_; }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "graphics/direct_draw_manager.h"
+#include "graphics/direct_draw_surface.h"
+
 namespace core {
 namespace {
 
@@ -69,6 +72,20 @@ void GreyScalePixels(uint8_t* pixels, int width, int height, ptrdiff_t pitch, in
         default:
             break;
     }
+}
+
+int GreyScale(CDirectDrawSurface& surface) {
+    const SurfaceFormat display = GetDirectDrawManager().GetPixelFormatCode();
+    if (display == kSurfaceFormatNone || surface.GetPixelFormat() != display) {
+        return 1;
+    }
+    uint8_t* pixels = surface.Lock();
+    if (pixels != nullptr) {
+        GreyScalePixels(pixels, surface.GetWidth(), surface.GetHeight(), surface.GetPitch(),
+                        display);
+    }
+    surface.Unlock();
+    return 1;
 }
 
 }  // namespace core
