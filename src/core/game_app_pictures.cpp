@@ -23,15 +23,3 @@ int CGameApp::LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive
     plane->LoadFromFile(name, archive ? archive : FindPictureArchive(name));
     return 1;
 }
-
-int CGameApp::LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) {
-    surface->Release();
-    // System memory in the display's format, as every picture the game draws.
-    const CDirectDrawSurface* back = GetDraw().GetBackBuffer();
-    const SurfaceFormat format = back != nullptr && back->GetPixelFormat() != kSurfaceFormatNone
-                                     ? back->GetPixelFormat()
-                                     : kSurfaceFormat8888;
-    surface->LoadImage(name, kSurfaceSystemMemory, format,
-                       archive ? archive : FindPictureArchive(name));
-    return 1;
-}
