@@ -1,6 +1,7 @@
 #include "graphics/glyph_compositing_alpha.h"
 
 #include "graphics/glyph_fields.h"
+#include "graphics/glyph_outline_smooth_row.h"
 #include "graphics/surface_format.h"
 
 namespace graphics {
@@ -19,10 +20,19 @@ struct CellRows {
     }
 };
 
+// Asks for the cache lines of `bytes` bytes at `at`, which are about to be read and written.
+void PrefetchForWrite(const uint8_t* at, int bytes) {
+    constexpr int kLine = 64;
+    for (int i = 0; i < bytes; i += kLine) {
+        __builtin_prefetch(at + i, 1);
+    }
+    __builtin_prefetch(at + bytes - 1, 1);
+}
+
 // The four samples of pixel u of a row pair averaged field by field; samples outside the
 // ring are black here.
 template <class Fmt>
-[[gnu::always_inline]] inline void AverageOfFour(const uint32_t (&sample)[4], const uint8_t* top,
+[[gnu::always_inline]] inline void AverageOfFour(const uint32_t* sample, const uint8_t* top,
                                                  const uint8_t* bottom, int u,
                                                  uint32_t (&average)[3]) {
     const uint32_t s0 = sample[top[2 * u]];
@@ -129,37 +139,54 @@ void CompositeOutlineAlpha(const GlyphTarget& target, const GlyphCell& cell,
 }
 
 template <class Fmt>
+void OutlineSmoothAlphaRowScalar(const OutlineSmoothRow& row) {
+    using F = GlyphFields<Fmt>;
+    const uint8_t* top = row.codes;
+    const uint8_t* bottom = row.codes + row.stride;
+    for (int u = 0; u < row.count; ++u) {
+        const uint32_t cover = Cover8(row.mask + 2 * u, row.stride);
+        if (cover == 0) {
+            continue;
+        }
+        uint32_t colour[3];
+        AverageOfFour<Fmt>(row.samples, top, bottom, u, colour);
+        for (int i = 0; i < 3; ++i) {
+            colour[i] = F::ToByte(colour[i], i);
+        }
+        CompositeOver<Fmt>(row.pixels + u * Fmt::kBytes, row.alpha[u], colour, cover * 255 / 8);
+    }
+}
+
+template <class Fmt>
 void CompositeOutlineSmoothAlpha(const GlyphTarget& target, const GlyphCell& cell,
                                  const GlyphRaster& raster, GlyphRing& ring) {
-    using F = GlyphFields<Fmt>;
     const GlyphSpan region = CellRegion(target, cell);
     // The mask reaches two samples past the glyph and its filter one more.
     const GlyphSpan near = NearGlyph(region, raster, 3);
     if (near.empty()) {
         return;
     }
+    const CellRows rows{target, cell};
+    // The pixel rows lie a surface row apart and are seldom cached: ask for them now, so that
+    // they arrive while the ring pass runs.
+    for (int v = near.top; v < near.bottom; ++v) {
+        PrefetchForWrite(rows.Pixels<Fmt>(v) + near.left * Fmt::kBytes,
+                         (near.right - near.left) * Fmt::kBytes);
+        PrefetchForWrite(rows.Alpha(v) + near.left, near.right - near.left);
+    }
     RunRingPass(near, region, cell, raster, ring);
     uint32_t sample[4];
-    F::RingSamples(cell.red, cell.green, cell.blue, sample);
-    const CellRows rows{target, cell};
-    const ptrdiff_t ms = ring.stride();
+    GlyphFields<Fmt>::RingSamples(cell.red, cell.green, cell.blue, sample);
+    const OutlineSmoothRowRoutine composite_row = OutlineSmoothAlphaRowFor<Fmt>(ActiveSimdLevel());
     for (int v = near.top; v < near.bottom; ++v) {
-        uint8_t* out = rows.Pixels<Fmt>(v);
-        uint8_t* alpha = rows.Alpha(v);
-        const uint8_t* top = ring.At(0, 2 * v);
-        const uint8_t* bottom = ring.At(0, 2 * v + 1);
-        for (int u = near.left; u < near.right; ++u) {
-            const uint32_t cover = Cover8(ring.MaskAt(2 * u, 2 * v), ms);
-            if (cover == 0) {
-                continue;
-            }
-            uint32_t colour[3];
-            AverageOfFour<Fmt>(sample, top, bottom, u, colour);
-            for (int i = 0; i < 3; ++i) {
-                colour[i] = F::ToByte(colour[i], i);
-            }
-            CompositeOver<Fmt>(out + u * Fmt::kBytes, alpha[u], colour, cover * 255 / 8);
-        }
+        const OutlineSmoothRow row{rows.Pixels<Fmt>(v) + near.left * Fmt::kBytes,
+                                   rows.Alpha(v) + near.left,
+                                   ring.At(2 * near.left, 2 * v),
+                                   ring.MaskAt(2 * near.left, 2 * v),
+                                   ring.stride(),
+                                   near.right - near.left,
+                                   sample};
+        composite_row(row);
     }
 }
 
@@ -171,7 +198,8 @@ void CompositeOutlineSmoothAlpha(const GlyphTarget& target, const GlyphCell& cel
     template void CompositeOutlineAlpha<Fmt>(const GlyphTarget&, const GlyphCell&,       \
                                              const GlyphRaster&, GlyphRing&);            \
     template void CompositeOutlineSmoothAlpha<Fmt>(const GlyphTarget&, const GlyphCell&, \
-                                                   const GlyphRaster&, GlyphRing&);
+                                                   const GlyphRaster&, GlyphRing&);      \
+    template void OutlineSmoothAlphaRowScalar<Fmt>(const OutlineSmoothRow&);
 SORVELT_GLYPH_ALPHA_ROUTINES(Format555)
 SORVELT_GLYPH_ALPHA_ROUTINES(Format565)
 SORVELT_GLYPH_ALPHA_ROUTINES(Format888)

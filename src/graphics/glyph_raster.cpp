@@ -6,16 +6,33 @@
 namespace graphics {
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
+// Sixteen samples a step; every byte is 0 or 1, so whole-vector logic works lane by lane.
+typedef uint8_t Samples __attribute__((vector_size(16)));
+constexpr int kStep = sizeof(Samples);
 
-uint64_t Load8(const uint8_t* at) {
-    uint64_t v;
+Samples Load(const uint8_t* at) {
+    Samples v;
     std::memcpy(&v, at, sizeof v);
     return v;
 }
 
-void Store8(uint8_t* at, uint64_t v) {
+void Store(uint8_t* at, const Samples& v) {
     std::memcpy(at, &v, sizeof v);
+}
+
+// Codes and mask of the samples a .. a + kStep - 1 of the raster row `g`.
+void RingStep(const uint8_t* g, ptrdiff_t rs, int a, uint8_t* codes, uint8_t* mask) {
+    const Samples c = Load(g + a);
+    const Samples near = Load(g + a - 1) | Load(g + a + 1) | Load(g + a - rs) | Load(g + a + rs);
+    const Samples far =
+        Load(g + a - 2) | Load(g + a + 2) | Load(g + a - 2 * rs) | Load(g + a + 2 * rs);
+    const Samples not_c = c ^ 1;
+    const Samples grey = not_c & near;
+    const Samples black = not_c & (near ^ 1) & far;
+    // The three marks exclude each other, so the codes 1, 2 and 3 are sums of them.
+    static_assert(kRingGlyph == 1 && kRingGrey == 2 && kRingBlack == 3);
+    Store(codes + a, c + grey + grey + black + black + black);
+    Store(mask + a, c | near | far);
 }
 
 }  // namespace
@@ -59,7 +76,7 @@ void GlyphRing::Compute(const GlyphRaster& raster, const GlyphSpan& span, int re
                         int region_height) {
     const int width = span.right - span.left + 2;
     const int height = span.bottom - span.top + 2;
-    const size_t needed = static_cast<size_t>(width) * height;
+    const size_t needed = static_cast<size_t>(width) * height + kRingPlanePadding;
     if (codes_.size() < needed) {
         codes_.resize(needed);
         mask_.resize(needed);
@@ -74,29 +91,32 @@ void GlyphRing::Compute(const GlyphRaster& raster, const GlyphSpan& span, int re
     for (int b = span.top - 1; b <= span.bottom; ++b) {
         uint8_t* codes = codes_.data() + (b - first_b_) * stride_;
         uint8_t* mask = mask_.data() + (b - first_b_) * stride_;
-        std::memset(codes, kRingOutside, static_cast<size_t>(width));
-        std::memset(mask, 0, static_cast<size_t>(width));
         if (b < 0 || b >= region_height || a0 >= a1) {
+            std::memset(codes, kRingOutside, static_cast<size_t>(width));
+            std::memset(mask, 0, static_cast<size_t>(width));
             continue;
+        }
+        // Only the samples outside the region's columns are cleared (mostly none); the rest
+        // are computed.
+        for (int a = first_a_; a < a0; ++a) {
+            codes[a - first_a_] = kRingOutside;
+            mask[a - first_a_] = 0;
+        }
+        for (int a = a1; a < first_a_ + width; ++a) {
+            codes[a - first_a_] = kRingOutside;
+            mask[a - first_a_] = 0;
         }
         const uint8_t* g = raster.At(0, b);
         uint8_t* codes_at = codes - first_a_;
         uint8_t* mask_at = mask - first_a_;
-        int a = a0;
-        // Eight samples at a time: every byte is 0 or 1, so the byte lanes never carry.
-        for (; a + 8 <= a1; a += 8) {
-            const uint64_t c = Load8(g + a);
-            const uint64_t near =
-                Load8(g + a - 1) | Load8(g + a + 1) | Load8(g + a - rs) | Load8(g + a + rs);
-            const uint64_t far =
-                Load8(g + a - 2) | Load8(g + a + 2) | Load8(g + a - 2 * rs) | Load8(g + a + 2 * rs);
-            const uint64_t not_c = c ^ kOnes;
-            const uint64_t grey = not_c & near;
-            const uint64_t black = not_c & (near ^ kOnes) & far;
-            Store8(codes_at + a, c * kRingGlyph + grey * kRingGrey + black * kRingBlack);
-            Store8(mask_at + a, c | near | far);
+        if (a1 - a0 >= kStep) {
+            // The last step may overlap the one before; the samples are simply computed again.
+            for (int a = a0; a < a1; a += kStep) {
+                RingStep(g, rs, std::min(a, a1 - kStep), codes_at, mask_at);
+            }
+            continue;
         }
-        for (; a < a1; ++a) {
+        for (int a = a0; a < a1; ++a) {
             const uint8_t c = g[a];
             const uint8_t near = g[a - 1] | g[a + 1] | g[a - rs] | g[a + rs];
             const uint8_t far = g[a - 2] | g[a + 2] | g[a - 2 * rs] | g[a + 2 * rs];

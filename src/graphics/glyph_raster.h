@@ -91,6 +91,9 @@ enum RingCode : uint8_t {
     kRingBlack = 3,    // two samples off the glyph, straight across or down: black
 };
 
+// Bytes after the last row of the ring planes, for vector reads that run past a row's end.
+inline constexpr int kRingPlanePadding = 64;
+
 // The ring codes of a double-size cell region, one byte per sample, and beside them the mask
 // (1 where the code is not outside) that the outlined styles smooth.
 class GlyphRing {

@@ -20,6 +20,23 @@ namespace {
 // memory of a long game that meets thousands of characters at several sizes.
 constexpr size_t kMaxCachedGlyphs = 8192;
 
+// out[i] |= bytes[i] for n bytes, sixteen at a time.
+void OrBytes(uint8_t* out, const uint8_t* bytes, int n) {
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Bytes16 a;
+        Bytes16 b;
+        std::memcpy(&a, out + i, sizeof a);
+        std::memcpy(&b, bytes + i, sizeof b);
+        a |= b;
+        std::memcpy(out + i, &a, sizeof a);
+    }
+    for (; i < n; ++i) {
+        out[i] |= bytes[i];
+    }
+}
+
 FT_Pos RoundToPixel(FT_Pos v) {
     return (v + 32) & ~FT_Pos{63};
 }
@@ -175,12 +192,16 @@ RasterBounds FontRasterizer::DrawCell(const LogFontRecord& font, std::string_vie
     for (int r = row0; r < row1; ++r) {
         const uint8_t* bytes = glyph.bytes.data() + static_cast<size_t>(r) * glyph.width;
         uint8_t* out = plane.bytes + static_cast<ptrdiff_t>(top + r) * plane.stride + left;
+        if (whole) {
+            OrBytes(out, bytes, glyph.width);
+            continue;
+        }
         uint8_t any = 0;
         for (int c = col0; c < col1; ++c) {
             out[c] |= bytes[c];
             any |= bytes[c];
         }
-        if (!whole && any) {
+        if (any) {
             for (int c = col0; c < col1; ++c) {
                 if (bytes[c]) {
                     bounds.left = std::min(bounds.left, left + c);
