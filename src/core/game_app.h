@@ -20,8 +20,12 @@
 #include "graphics/direct_draw_surface.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
+#include "script/draw_message.h"
 #include "script/game_main.h"
+#include "script/image_alias_table.h"
 #include "script/kidoku_manager.h"
+#include "script/message_text.h"
+#include "script/name_list.h"
 #include "script/script_parser.h"
 #include "script/variable_manager.h"
 #include "sound/sound_manager.h"
@@ -146,6 +150,10 @@ class CGameApp : public CKLVApp {
     CKidokuManager& GetReadMarks() { return read_marks_; }
     CGameMain& GetGameMain() { return game_main_; }
     CTextRenderer& GetTextRenderer() { return text_renderer_; }
+    CMessageText& GetMessageText() { return message_text_; }
+    CNameList& GetNameList() { return names_; }
+    CDrawMessage& GetDrawMessage() { return draw_message_; }
+    CImageAliasTable& GetImageAliases() { return image_aliases_; }
     CScriptParser& GetScriptParser() { return script_parser_; }
     CVariableManager& GetVariableManager() { return variables_; }
     CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
@@ -184,16 +192,19 @@ class CGameApp : public CKLVApp {
     // 3 launch setting
     CTextRenderer text_renderer_;  // 4
     // 5 panic screen
-    CScriptParser script_parser_{*this};  // 6
-    CVariableManager variables_{*this};   // 7
-    // 8 message text, 9 speaker names, 10 image layers, 11 system buttons
+    CScriptParser script_parser_{*this};                // 6
+    CVariableManager variables_{*this};                 // 7
+    CMessageText message_text_{*this, text_renderer_};  // 8
+    CNameList names_{*this};                            // 9
+    // 10 image layers, 11 system buttons
     CKidokuManager read_marks_{*this, script_parser_};  // 12
-    // 13 message drawing task, 14 yes/no box, 15 movie player, 16 to 20 debug viewers,
-    // 21 sprite animation
+    CDrawMessage draw_message_{*this};                  // 13
+    // 14 yes/no box, 15 movie player, 16 to 20 debug viewers, 21 sprite animation
     CSoundManager sound_;  // 22: the game's own handle on the sound device
     // 23 to 32 transitions, 33 timed wait, 34 to 38 weather and effect objects
     CGameMain game_main_{*this, script_parser_, variables_, read_marks_};  // 39
-    // 40 to 48 screens, 49 event-CG list, 50 image alias table
+    // 40 to 48 screens, 49 event-CG list
+    CImageAliasTable image_aliases_{*this};  // 50
 
     std::unique_ptr<CArcFile> archives_[core::kArchiveSlotCount];
     int64_t archive_times_[core::kArchiveSlotCount] = {};  // seconds since 1970; 0: none

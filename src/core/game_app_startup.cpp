@@ -14,6 +14,7 @@ constexpr char kLauncherRuns[] =
 constexpr char kGameRuns[] = "既にゲームが起動されています。";
 constexpr char kErrorLogName[] = "GameErrorLog.txt";
 constexpr char kReadMarks[] = "kidoku.dat";
+constexpr char kImageAliases[] = "省略.csv";
 
 }  // namespace
 
@@ -51,7 +52,8 @@ int CGameApp::Initialize() {
     text_renderer_.Init(GetWindow().GetHandle());
     LoadKeyTable();
     // The button table "system1.lib" loads here with the system button bar.
-    // The image alias table "省略.csv" and the event-CG list load here.
+    image_aliases_.Load(kImageAliases);
+    // The event-CG list loads here.
     SetQuitState(0);
     GetDraw().SetFps(30);
     // The window system hands keys to the game only as key messages and never gives a window

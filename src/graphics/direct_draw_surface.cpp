@@ -154,6 +154,12 @@ uint8_t* CDirectDrawSurface::Lock() {
     return surface_->Lock();
 }
 
+bool CDirectDrawSurface::HasPixels() {
+    const bool pixels = Lock() != nullptr;
+    Unlock();
+    return pixels;
+}
+
 int CDirectDrawSurface::Unlock() {
     if (placement_ == kSurfaceVideoMemory && surface_ && format_ != kSurfaceFormatNone) {
         return surface_->Unlock();

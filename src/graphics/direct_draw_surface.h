@@ -69,6 +69,8 @@ class CDirectDrawSurface : public CDIB {
     // ---- pixel access and getters
     // First pixel, or null when there is nothing to draw into.
     uint8_t* Lock();
+    // Whether there are pixels to draw into or from (a picture that failed to load has none).
+    bool HasPixels();
     int Unlock();
     int GetWidth() const;
     int GetHeight() const;

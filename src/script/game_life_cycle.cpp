@@ -18,6 +18,11 @@ constexpr char kFirstScript[] = "main.txt";
 constexpr char kVariableTable[] = "variable.csv";
 constexpr char kChoiceSave[] = "save_sel.sav";
 constexpr char kReadMarks[] = "kidoku.dat";
+constexpr char kWindowFrame[] = "frame.png";
+constexpr char kNamePlates[] = "name.png";
+constexpr char kNameList[] = "name.csv";
+constexpr char kPageWaitIcon[] = "okuri.png";
+constexpr char kHighlightTable[] = "highlight.csv";
 constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりませんでした";
 
 }  // namespace
@@ -38,7 +43,8 @@ int CGameMain::Start(const char* script, const char* save_file) {
     CGameTask::Start(kDefaultPriority);
     click_state_ = kClickNone;
     InitGame(script);
-    // The message drawing task and the system button bar start here on the back buffer.
+    app_.GetDrawMessage().Start(BackBuffer());
+    // The system button bar starts here on the back buffer.
     hide_system_buttons_request_ = 0;
     if (save_file == nullptr) {
         // Every variable back to its declared value; the system file then brings back the
@@ -70,10 +76,12 @@ int CGameMain::InitGame(const char* script) {
     layer_effects_running_ = 0;
     std::memset(&backlog_, 0, sizeof backlog_);
     ResetWindowStyles();
+    CMessageText& text = app_.GetMessageText();
+    text.Init();
     for (SMessageWindow& window : windows_) {
-        std::memset(&window.layout, 0, sizeof window.layout);
+        text.ClearLayout(window.layout);
     }
-    std::memset(&choice_window_.layout, 0, sizeof choice_window_.layout);
+    text.ClearLayout(choice_window_.layout);
     mask_choice_ = {};
     mask_hit_picture_.Release();
     for (CDirectDrawSurface& hover : window_surfaces_.mask_hover) {
@@ -84,7 +92,7 @@ int CGameMain::InitGame(const char* script) {
         pair.frame.Release();
         CreateScreenSurface(pair.page);
     }
-    // "frame.png" becomes window 0's frame picture here with the message windows.
+    app_.LoadSurface(kWindowFrame, &window_surfaces_.windows[0].frame, nullptr);
     for (CDirectDrawSurface* surface :
          {&dst_, &src_, &window_surfaces_.choice_area, &spare_[2], &spare_[0]}) {
         CreateScreenSurface(*surface);
@@ -92,11 +100,15 @@ int CGameMain::InitGame(const char* script) {
     spare_[9].Release();
     spare_[9].Create(300, 400, kSurfaceSystemMemory, DisplayFormat());
     spare_[9].GetAlphaMap().Create(300, 400);
+    SetFace(nullptr, 0);
+    app_.LoadSurface(kNamePlates, &spare_[3], nullptr);
+    app_.GetNameList().Load(kNameList);
     spare_[4].Release();
     spare_[4].Create(128, 36, kSurfaceSystemMemory, DisplayFormat());
     spare_[4].Clear(0, 0, 0);
     spare_[4].GetAlphaMap().Create(128, 36);
-    // The name plates, the page-wait icon and the highlight table load here with the windows.
+    app_.LoadSurface(kPageWaitIcon, &spare_[5], nullptr);
+    LoadHighlightTable(kHighlightTable);
     FreeScript();
     script_.call_stack = {};
     std::memset(script_.name, 0, sizeof script_.name);
@@ -125,7 +137,9 @@ int CGameMain::EndGame() {
     choice_.choosing = 0;
     read_marks_.Save(kReadMarks);
     FreeScript();
-    // The system button bar stops, the message drawing task and the weather end here.
+    // The system button bar stops here.
+    app_.GetDrawMessage().Finish();
+    // The weather ends here.
     return 1;
 }
 
@@ -136,7 +150,8 @@ int CGameMain::Quit() {
 }
 
 int CGameMain::ReturnToTitle() {
-    // Screens open over the game are aborted here without returning to it.
+    // Every screen open over the game is aborted without returning to it.
+    app_.GetDrawMessage().Abort();
     EndGame();
     Finish();
     // The screen of the scene mode opens here (the title, or the extra mode it came from),

@@ -247,7 +247,8 @@ int CGameMain::SetLastSaveSlot(int page, int slot) {
 }
 
 int CGameMain::HideSystemButtons(int flag) {
-    // Suspends or resumes the system button bar and the message drawing task with them.
+    // The system button bar is suspended or resumed here with the message drawing task.
+    app_.GetDrawMessage().Suspend(flag == 1 ? 1 : 0);
     if (flag == 1) {
         hide_system_buttons_request_ = 1;
     }

@@ -99,6 +99,21 @@ class CGameMain : public CGameTask {
     int32_t ResolveNumber(const char* text) const;
     int UpdateButtonCaption();
 
+    // ---- message windows
+    // Loads a style into the text engine (colour, size, direction, face, text offset) and
+    // the current window's box.
+    int ApplyWindowFont(const SWindowStyle& style);
+    // The text box of window n (-1: the current one) from its frame picture and style.
+    int ApplyTextOrigin(int n);
+    // Empties window n's page (-1: the current one) and the speaker plate; 0 outside 0..2.
+    int ClearWindow(int n);
+    // Windows 2, 1 and 0, so that window 0 lies on top.
+    int DrawWindows(CDirectDrawSurface* target);
+    int DrawWindow(CDirectDrawSurface* target, int n);
+    // Draws the picture into the face surface at scale percent; without a name empties it.
+    int SetFace(const char* name, int scale);
+    int DrawFace(CDirectDrawSurface* target, int x, int y, int opacity);
+
     // ---- highlight table: overlay masks of white light drawn over save thumbnails
     // Reads the table (no header line, at most 300 rows); a missing file leaves it empty.
     int LoadHighlightTable(const char* file);
@@ -153,6 +168,8 @@ class CGameMain : public CGameTask {
     int GetKeyWait() const { return key_wait_; }
     int GetCurrentWindow() const { return current_window_; }
     const SMessageWindow& GetWindow(int index) const { return windows_[index]; }
+    const char* GetFaceName() const { return face_name_; }
+    int GetFaceScale() const { return face_scale_; }
     const char* GetSceneTitle() const { return scene_title_; }
     int GetLayerEffectsRunning() const { return layer_effects_running_; }
     int GetLetterboxStrength() const { return letterbox_strength_; }
@@ -171,6 +188,14 @@ class CGameMain : public CGameTask {
     void FinishPage(const char* tag);
     void AddSpeakerLine(const char* item);
     void AddWindowText(const char* text);
+    void DrawSpeakerPlate();
+    bool IsWindowIndex(int n) const;
+    // Starts the next characters of a page at the player's text speed.
+    void RevealAtTextSpeed(SMessageLayout& page);
+    void DrawSpeaker(CDirectDrawSurface* target, const SMessageWindow& window, bool fading,
+                     int opacity, bool shown);
+    void DrawPageWaitIcon(CDirectDrawSurface* target, const SMessageWindow& window, bool fading,
+                          int fade);
     // Shows every cell of the window's page at once; 1 when that changed what was shown.
     int RevealPage(SMessageWindow& window);
     void ReleaseSurfaces();
@@ -243,6 +268,8 @@ class CGameMain : public CGameTask {
     CScriptParser& parser_;
     CVariableManager& variables_;
     CKidokuManager& read_marks_;
+    // Windows drawn since the last character was started, shared by all windows.
+    int32_t text_speed_divider_ = 0;
     // The first button of the system button bar, until the bar itself keeps it.
     int32_t first_button_shown_ = 0;
     // The stepper yielded in the last frame: a script that keeps looping is logged once.

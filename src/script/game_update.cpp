@@ -38,7 +38,8 @@ void CGameMain::ServeRequests() {
         SetAutoMode(1);
     }
     if (hide_system_buttons_request_) {
-        // The message drawing task and the system button bar resume here.
+        // The system button bar resumes here with the message drawing task.
+        app_.GetDrawMessage().Suspend(0);
         hide_system_buttons_request_ = 0;
     }
 }
@@ -133,9 +134,10 @@ void CGameMain::StepScript() {
         const ScriptResult result = ExecCommand(item);
         switch (result) {
             case kScriptStyleChanged:
-                // The current window's style goes to the text engine here with the windows.
+                ApplyWindowFont(windows_[current_window_].style);
                 break;
             case kScriptPageWait:
+                ApplyWindowFont(windows_[current_window_].style);
                 FinishPage(item);
                 return;
             case kScriptStopFrame:
@@ -167,9 +169,9 @@ void CGameMain::FinishPage(const char* tag) {
             SetSkipMode(0);
         }
     }
-    // The page is rendered into its page surface here with the text engine, in the read
-    // colour when read is 1.
-    (void)read;
+    SMessageWindow& window = windows_[current_window_];
+    app_.GetMessageText().RenderPage(window.layout, &window_surfaces_.windows[current_window_].page,
+                                     read, 1);
     if (GetSkipMode()) {
         RevealPage(windows_[current_window_]);
     }
@@ -198,23 +200,13 @@ void CGameMain::AddSpeakerLine(const char* item) {
         ++text;
     }
     AddWindowText(item + text);
-    // The speaker plate is cleared and the name drawn into it here with the text engine.
+    DrawSpeakerPlate();
 }
 
-void CGameMain::AddWindowText(const char*) {
-    // Text goes into the current window's page here with the text engine.
+void CGameMain::AddWindowText(const char* text) {
+    app_.GetMessageText().AddText(windows_[current_window_].layout, text, kMaxCells);
 }
 
 int CGameMain::RevealPage(SMessageWindow& window) {
-    // Every cell fully shown; 1 when that changed what was revealed.
-    SMessageLayout& page = window.layout;
-    const int count = page.cell_count < 0           ? 0
-                      : page.cell_count > kMaxCells ? kMaxCells
-                                                    : page.cell_count;
-    for (int i = 0; i < count; ++i) {
-        page.cells[i].fade = 10;
-    }
-    const int changed = page.revealed_count != count ? 1 : 0;
-    page.revealed_count = count;
-    return changed;
+    return app_.GetMessageText().RevealAll(window.layout);
 }

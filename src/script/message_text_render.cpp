@@ -14,12 +14,7 @@ constexpr int kHeaviestWeight = 10;
 constexpr int kFullyShown = 10;
 
 bool HasPixels(CDirectDrawSurface* surface) {
-    if (surface == nullptr) {
-        return false;
-    }
-    const bool pixels = surface->Lock() != nullptr;
-    surface->Unlock();
-    return pixels;
+    return surface != nullptr && surface->HasPixels();
 }
 
 int Clamp0(int v) {
@@ -128,7 +123,7 @@ void CMessageText::DrawIcon(const SMessageCell& cell, CDirectDrawSurface* surfac
     CDirectDrawSurface picture;
     app_.LoadSurface(file, &picture, nullptr);
     const int width = picture.GetWidth();
-    if (width <= 0 || !HasPixels(&picture)) {
+    if (width <= 0 || !picture.HasPixels()) {
         return;  // the picture could not be read
     }
     surface->ZoomAlphaBlt(x, y, &picture, cell.size * 1024 / width);

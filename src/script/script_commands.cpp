@@ -11,41 +11,43 @@
 // their records (variables, windows and text, layers, weather, sound, movies, transitions,
 // choices, tarot); each of them fills its entries here.
 const CScriptCommands::Entry CScriptCommands::kTable[] = {
-    // Flow and variables.
-    {"Mov", Answer<0>},
-    {"Add", Answer<0>},
-    {"Sub", Answer<0>},
-    {"Mul", Answer<0>},
-    {"Div", Answer<0>},
-    {"Mod", Answer<0>},
-    {"Inc", Answer<0>},
-    {"Dec", Answer<0>},
-    {"Rnd", Answer<0>},
-    {"If", Answer<0>},
+    // Flow and variables: the string forms of "Mov" and "Add" first.
+    {"Mov", MovString},
+    {"Add", AddString},
+    {"Mov", Arithmetic},
+    {"Add", Arithmetic},
+    {"Sub", Arithmetic},
+    {"Mul", Arithmetic},
+    {"Div", Arithmetic},
+    {"Mod", Arithmetic},
+    {"Inc", Arithmetic},
+    {"Dec", Arithmetic},
+    {"Rnd", Rnd},
+    {"If", If},
     {"Jump", Jump},
     {"JumpR", JumpR},
     {"JumpClear", JumpClear},
     {"Return", Return},
     // Windows and text.
-    {"WinCurrent", Answer<5>},
-    {"WinImage", Answer<0>},
-    {"WinMsgLength", Answer<5>},
-    {"WinDefFontColor", Answer<5>},
-    {"WinDefFontSize", Answer<5>},
-    {"WinFrame", Answer<5>},
-    {"WinPos", Answer<5>},
-    {"WinMsgHome", Answer<5>},
-    {"WinClear", Answer<0>},
-    {"WinFontColor", Answer<5>},
-    {"/WinFontColor", Answer<5>},
-    {"WinFontSize", Answer<5>},
-    {"/WinFontSize", Answer<5>},
-    {"WinNumber", Answer<0>},
-    {"WinString", Answer<0>},
-    {"WinRubi", Answer<0>},
-    {"WinEmo", Answer<0>},
-    {"WinAlign", Answer<0>},
-    {"Face", Answer<0>},
+    {"WinCurrent", WinCurrent},
+    {"WinImage", WinImage},
+    {"WinMsgLength", WinStyle},
+    {"WinDefFontColor", WinStyle},
+    {"WinDefFontSize", WinStyle},
+    {"WinFrame", WinStyle},
+    {"WinPos", WinStyle},
+    {"WinMsgHome", WinStyle},
+    {"WinClear", WinClear},
+    {"WinFontColor", WinStyle},
+    {"/WinFontColor", WinStyle},
+    {"WinFontSize", WinStyle},
+    {"/WinFontSize", WinStyle},
+    {"WinNumber", WinText},
+    {"WinString", WinText},
+    {"WinRubi", WinRubi},
+    {"WinEmo", WinEmo},
+    {"WinAlign", WinAlign},
+    {"Face", Face},
     {"KW", KeyWait},
     {"TW", TimedWait},
     // Image layers.
@@ -160,14 +162,10 @@ int CScriptCommands::Run(CGameMain& game, const SCommandArgs& args) {
     return kScriptDone;  // no command of that name: passed over
 }
 
-namespace {
-
-bool SkipsEffects(const CGameMain& game) {
+bool CScriptCommands::SkipsEffects(const CGameMain& game) {
     const SGameSettings& s = game.GetSettings();
     return s[SGameSettings::kSkip] || s[SGameSettings::kEffectsOff];
 }
-
-}  // namespace
 
 template <int WaitArg>
 int CScriptCommands::Tween(CGameMain& game, const SCommandArgs& args) {

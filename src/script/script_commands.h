@@ -2,9 +2,12 @@
 // compares them, with what each one does.
 #pragma once
 
+#include <cstdint>
+
 #include "script/script_parser.h"
 
 class CGameMain;
+struct SMessageWindow;
 
 // One command taken apart: its name and a zero-filled array of its arguments.
 struct SCommandArgs {
@@ -40,6 +43,32 @@ class CScriptCommands {
     template <int WaitArg>
     static int Tween(CGameMain& game, const SCommandArgs& args);
     static int ImageMove(CGameMain& game, const SCommandArgs& args);
+    // Whether skip or effects-off is on: timed effects then do not wait.
+    static bool SkipsEffects(const CGameMain& game);
+
+    // Flow and variables.
+    static int StoreNumber(CGameMain& game, const char* name, int64_t value);
+    static int MovString(CGameMain& game, const SCommandArgs& args);
+    static int AddString(CGameMain& game, const SCommandArgs& args);
+    // "Mov", "Add", "Sub", "Mul", "Div", "Mod", "Inc" and "Dec" on numeric variables.
+    static int Arithmetic(CGameMain& game, const SCommandArgs& args);
+    static int Rnd(CGameMain& game, const SCommandArgs& args);
+    static int IsConditionTrue(const CGameMain& game, const char* condition);
+    static int If(CGameMain& game, const SCommandArgs& args);
+
+    // Windows and text.
+    static SMessageWindow& CurrentWindow(CGameMain& game);
+    static int WinCurrent(CGameMain& game, const SCommandArgs& args);
+    static int WinImage(CGameMain& game, const SCommandArgs& args);
+    // The commands that change the current window's style fields.
+    static int WinStyle(CGameMain& game, const SCommandArgs& args);
+    static int WinClear(CGameMain& game, const SCommandArgs& args);
+    // "WinNumber" and "WinString": a variable's value as text in the current window.
+    static int WinText(CGameMain& game, const SCommandArgs& args);
+    static int WinRubi(CGameMain& game, const SCommandArgs& args);
+    static int WinEmo(CGameMain& game, const SCommandArgs& args);
+    static int WinAlign(CGameMain& game, const SCommandArgs& args);
+    static int Face(CGameMain& game, const SCommandArgs& args);
 
     static int Jump(CGameMain& game, const SCommandArgs& args);
     static int JumpR(CGameMain& game, const SCommandArgs& args);

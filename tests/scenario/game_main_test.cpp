@@ -107,6 +107,8 @@ class AutoTest : public GameScenario, public testing::WithParamInterface<AutoCas
 TEST_P(AutoTest, AdvancesAfterItsDelay) {
     StartGame("<SystemIcon ON>one<KW>two<KW>end<KW>x");
     game_->GetSettings()[SGameSettings::kAutoDelay] = GetParam().delay_word;
+    // The whole page at once: the auto delay then counts from the stamp set here.
+    game_->GetSettings()[SGameSettings::kTextSpeed] = 9;
     Frame(2);
     ASSERT_EQ(Upcoming(3), "two");
     ASSERT_EQ(game_->SetAutoMode(1), 1);
@@ -147,6 +149,7 @@ TEST_F(PlayTest, CallAndReturnResumeInTheCallingScript) {
     Frame();
     EXPECT_EQ(game_->GetScriptState().name, std::string("sub.txt"));
     EXPECT_EQ(game_->GetScriptState().call_stack.top, 1);
+    Frame(6);  // a character a frame: a click before the page is shown would only show it
     Click();
     Frame(2);
     EXPECT_EQ(game_->GetScriptState().name, std::string("main.txt"));

@@ -23,8 +23,14 @@ class SamplePlayTest : public testing_support::GameScenario {
 };
 
 TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
+    game_->GetSettings()[SGameSettings::kTextSpeed] = 9;  // each page at once
     Frame(2);
-    ExpectStopAfter("main.txt", "サンプルゲームです。<KW>");
+    ExpectStopAfter("main.txt", "です。<WinEmo heart><KW>");
+    const SMessageLayout& page = game_->GetWindow(0).layout;
+    EXPECT_STREQ(page.speaker_name, "葵");
+    EXPECT_EQ(page.ruby_count, 2);
+    EXPECT_EQ(page.cells[page.cell_count - 1].kind, 4);  // the icon
+    EXPECT_EQ(page.cells[page.cell_count - 1].icon, 0);
     Click();
     Frame(2);
     ExpectStopAfter("main.txt", "進みます。<KW>");
@@ -38,6 +44,14 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     EXPECT_EQ(game_->GetKeyWait(), 0);
     Frame(44);  // 1452 ms into the wait
     ExpectStopAfter("main.txt", "<TW 1500>");
+    Frame(2);
+    ExpectStopAfter("main.txt", "になります。<KW>");
+    EXPECT_EQ(app_.GetVariableManager().GetValue("score"), 6 * 7 + 2);
+    Click();
+    Frame(2);  // 44 is more than 40: the conditional jump passes over a page
+    ExpectStopAfter("main.txt", "跳びました。<KW>");
+    EXPECT_STREQ(page.speaker_name, "蓮");
+    Click();
     Frame(2);
     ExpectStopAfter("main.txt", "呼び出します。<KW>");
     Click();
@@ -53,6 +67,22 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(SamplePlayTest, TheFirstPageAppearsACharacterAFrame) {
+    Frame(2);
+    const SMessageLayout& page = game_->GetWindow(0).layout;
+    EXPECT_EQ(page.revealed_count, 1);
+    Frame(5);
+    EXPECT_EQ(page.revealed_count, 6);
+    // A click during the reveal shows the whole page and keeps it.
+    Click();
+    Frame();
+    EXPECT_EQ(page.revealed_count, page.cell_count);
+    EXPECT_EQ(game_->GetKeyWait(), 1);
+    Click();
+    Frame(2);
+    ExpectStopAfter("main.txt", "進みます。<KW>");
 }
 
 TEST_F(SamplePlayTest, SkipReachesTheEndWithoutClicks) {

@@ -13,20 +13,8 @@ cleanup() {
 trap cleanup EXIT
 cd "$workdir"
 
-# -displayfd makes the server pick a free display itself, so parallel runs never collide.
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-exec 3>&-
-display=$(head -n 1 "$workdir/display")
-if [ -z "$display" ]; then
-    echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1
-fi
-export DISPLAY=":$display"
+. "$(dirname "$0")/private_display.sh"
+start_private_display "$workdir" 1280x1024x24 || exit 1
 export SORVELT_INSTALL_FILE=$install_file
 # The instance locks go to a folder of this run's own, so runs in parallel (and a game being
 # played meanwhile) do not refuse each other.

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Plays the installed sample game in a real window on a private Xvfb display: waits for the
+# first page to be shown, takes a screenshot of the window, clicks, and takes another once the
+# next page is shown. The message window must hold rendered text, and the text must change.
+# The two screenshots are kept in OUTPUT-FOLDER as first_page_1.png and first_page_2.png.
+# Usage: first_page.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
+set -u
+program=$1 install_file=$2 output=$3
+workdir=$(mktemp -d)
+xvfb_pid= pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# A copy of the installed game's files without what earlier plays wrote (read marks,
+# settings), so that every page is new.
+game=$(sed -n 's/^INSTALL_PATH=//p' "$install_file")
+mkdir "$workdir/game"
+cp -r "$game/arc" "$game/movie" "$game/patch.arc" "$workdir/game/"
+sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
+
+. "$(dirname "$0")/private_display.sh"
+start_private_display "$workdir" 1280x1024x24 || exit 1
+export SORVELT_INSTALL_FILE=$workdir/install.ini
+export XDG_RUNTIME_DIR=$workdir
+
+"$program" 2>"$workdir/stderr" &
+pid=$!
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; cat "$workdir/stderr"; exit 1; }
+
+# The text area of the message window (the window stands at 112, 540; its text at 342, 574).
+text_area=570x90+340+552
+shoot() {
+    import -window "$window" "$1"
+    convert "$1" -crop "$text_area" +repage "$1.text.png"
+}
+# Pixels of the text area bright enough to be a character's face, not its black outline.
+bright_pixels() {
+    convert "$1.text.png" -colorspace Gray -threshold 60% -format '%[fx:round(mean*w*h)]' info:
+}
+differing_pixels() {
+    compare -metric AE "$1.text.png" "$2.text.png" null: 2>&1 | cut -d' ' -f1
+}
+# Waits until the text area shows text and holds still (the page has fully appeared).
+shoot_settled_page() {
+    local shot=$1 previous=$workdir/previous.png
+    shoot "$previous"
+    for _ in $(seq 40); do
+        sleep 0.5
+        shoot "$shot"
+        if [ "$(bright_pixels "$shot")" -gt 100 ] && [ "$(differing_pixels "$shot" "$previous")" -eq 0 ]; then
+            return 0
+        fi
+        cp "$shot" "$previous"
+        cp "$shot.text.png" "$previous.text.png"
+    done
+    return 1
+}
+
+first=$workdir/first.png second=$workdir/second.png
+shoot_settled_page "$first" || { echo "the first page never appeared"; exit 1; }
+cp "$first" "$output/first_page_1.png"
+echo "first page: $(bright_pixels "$first") bright pixels in the text area"
+
+# A click held for a few frames: the release is the click.
+xdotool mousemove --window "$window" 600 300 mousedown 1
+sleep 0.2
+xdotool mouseup 1
+for _ in $(seq 20); do
+    sleep 0.5
+    shoot "$second"
+    [ "$(differing_pixels "$first" "$second")" -gt 100 ] && break
+done
+shoot_settled_page "$second" || { echo "the page after the click never settled"; exit 1; }
+cp "$second" "$output/first_page_2.png"
+changed=$(differing_pixels "$first" "$second")
+echo "second page: $(bright_pixels "$second") bright pixels, $changed pixels changed"
+[ "$changed" -gt 100 ] || { echo "the text did not change after the click"; exit 1; }
+kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
+echo ok
