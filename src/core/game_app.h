@@ -148,7 +148,7 @@ class CGameApp : public CKLVApp {
     CErrorLog& GetErrorLog() { return error_log_; }
     CKeyConfig& GetKeyConfig() { return key_config_; }
     CKidokuManager& GetReadMarks() { return read_marks_; }
-    CGameMain& GetGameMain() { return game_main_; }
+    CGameMain& GetGameMain() { return *game_main_; }
     CTextRenderer& GetTextRenderer() { return text_renderer_; }
     CMessageText& GetMessageText() { return message_text_; }
     CNameList& GetNameList() { return names_; }
@@ -202,7 +202,9 @@ class CGameApp : public CKLVApp {
     // 14 yes/no box, 15 movie player, 16 to 20 debug viewers, 21 sprite animation
     CSoundManager sound_;  // 22: the game's own handle on the sound device
     // 23 to 32 transitions, 33 timed wait, 34 to 38 weather and effect objects
-    CGameMain game_main_{*this, script_parser_, variables_, read_marks_};  // 39
+    // 39: large (it holds the back log's hundred pages), so it lives on the heap.
+    std::unique_ptr<CGameMain> game_main_ =
+        std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);
     // 40 to 48 screens, 49 event-CG list
     CImageAliasTable image_aliases_{*this};  // 50
 

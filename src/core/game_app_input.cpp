@@ -12,7 +12,7 @@ int CGameApp::OnMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr
         case WM_ACTIVATEAPP:
             if (wparam == 0) {
                 // The screen goes back to a window here with the window switch.
-                game_main_.GetSettings()[SGameSettings::kWindowed] = 1;
+                game_main_->GetSettings()[SGameSettings::kWindowed] = 1;
             }
             return 0;
         case WM_SETCURSOR:
@@ -47,13 +47,13 @@ int CGameApp::OnMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr
             OnInput(core::kSlotMiddleButton, message == WM_MBUTTONDOWN ? 1 : 0);
             return 0;
         case WM_MOUSEWHEEL: {
-            if (game_main_.GetSettings()[SGameSettings::kWheel] == 0 || !game_main_.IsRunning()) {
+            if (game_main_->GetSettings()[SGameSettings::kWheel] == 0 || !game_main_->IsRunning()) {
                 return 0;
             }
             const int turn = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
             if (turn > 0) {
                 OnInput(core::kSlotWheelAway, 0);
-            } else if (!game_main_.IsChoosing()) {
+            } else if (!game_main_->IsChoosing()) {
                 OnInput(core::kSlotEnter, 0);
             }
             return 1;
@@ -68,7 +68,7 @@ int CGameApp::OnInput(int slot, int pressed) {
 }
 
 int CGameApp::DoAction(int id, int pressed) {
-    CGameMain& game = game_main_;
+    CGameMain& game = *game_main_;
     if (game.IsYesNoOpen() || pressed != 0) {
         return 0;
     }

@@ -20,10 +20,10 @@ int CGameApp::MainLoop() {
     }
     Initialize();
     // A display without a usable pixel format ends the program here with the display.
-    game_main_.LoadSettings();
+    game_main_->LoadSettings();
     // The title screen opens here with its full opening. Until it exists, a new game starts
     // at once from the first script.
-    game_main_.Start(nullptr, nullptr);
+    game_main_->Start(nullptr, nullptr);
     // The panic screen is set up here with the panic picture and the back buffer.
     CTaskList& tasks = GetTaskList();
     while (PumpMessages() != 0) {
@@ -41,7 +41,7 @@ int CGameApp::MainLoop() {
         }
     }
     // The game main object writes the system file "option.dat" here with the system file.
-    game_main_.SetSceneMode(0);
+    game_main_->SetSceneMode(0);
     Shutdown();
     return 0;
 }
@@ -62,7 +62,7 @@ void CGameApp::SetQuitState(int state) {
     if (state != 1) {
         return;
     }
-    const int scene_mode = game_main_.GetSceneMode();
+    const int scene_mode = game_main_->GetSceneMode();
     const int type = scene_mode == 2 || scene_mode == 3 ? 1 : 0;
     if (AskQuestion(type) == 0) {
         quit_state_ = 0;
@@ -73,9 +73,9 @@ int CGameApp::RequestClose() {
     if (IsQuestionShown() != 0) {
         return 0;
     }
-    if (game_main_.IsRunning()) {
-        game_main_.CancelAutoMode();
-        game_main_.CancelSkip();
+    if (game_main_->IsRunning()) {
+        game_main_->CancelAutoMode();
+        game_main_->CancelSkip();
     }
     SetQuitState(1);
     return 1;
@@ -86,7 +86,7 @@ int CGameApp::Shutdown() {
     instance_lock_.Release();
     work_surface_a_.Release();
     work_surface_b_.Release();
-    game_main_.Quit();
+    game_main_->Quit();
     GetWindow().Destroy();
     platform::ProcessWindowSystem().PostQuitMessage(0);
     return 1;
