@@ -1,7 +1,7 @@
 #include "graphics/glyph_compositing_alpha.h"
 
 #include "graphics/glyph_fields.h"
-#include "graphics/glyph_outline_smooth_row.h"
+#include "graphics/glyph_rows.h"
 #include "graphics/surface_format.h"
 
 namespace graphics {

@@ -3,39 +3,26 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/glyph_rows.h"
+
 namespace graphics {
-namespace {
-
-// Sixteen samples a step; every byte is 0 or 1, so whole-vector logic works lane by lane.
-typedef uint8_t Samples __attribute__((vector_size(16)));
-constexpr int kStep = sizeof(Samples);
-
-Samples Load(const uint8_t* at) {
-    Samples v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
+void RingRowsScalar(const RingRows& rows) {
+    const ptrdiff_t rs = rows.raster_stride;
+    for (int r = 0; r < rows.rows; ++r) {
+        const uint8_t* g = rows.raster + r * rs;
+        uint8_t* codes = rows.codes + r * rows.stride;
+        uint8_t* mask = rows.mask + r * rows.stride;
+        for (int a = rows.first; a < rows.end; ++a) {
+            const uint8_t c = g[a];
+            const uint8_t near = g[a - 1] | g[a + 1] | g[a - rs] | g[a + rs];
+            const uint8_t far = g[a - 2] | g[a + 2] | g[a - 2 * rs] | g[a + 2 * rs];
+            const uint8_t not_c = c ^ 1;
+            codes[a] = static_cast<uint8_t>(c * kRingGlyph + (not_c & near) * kRingGrey +
+                                            (not_c & (near ^ 1) & far) * kRingBlack);
+            mask[a] = static_cast<uint8_t>(c | near | far);
+        }
+    }
 }
-
-void Store(uint8_t* at, const Samples& v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-// Codes and mask of the samples a .. a + kStep - 1 of the raster row `g`.
-void RingStep(const uint8_t* g, ptrdiff_t rs, int a, uint8_t* codes, uint8_t* mask) {
-    const Samples c = Load(g + a);
-    const Samples near = Load(g + a - 1) | Load(g + a + 1) | Load(g + a - rs) | Load(g + a + rs);
-    const Samples far =
-        Load(g + a - 2) | Load(g + a + 2) | Load(g + a - 2 * rs) | Load(g + a + 2 * rs);
-    const Samples not_c = c ^ 1;
-    const Samples grey = not_c & near;
-    const Samples black = not_c & (near ^ 1) & far;
-    // The three marks exclude each other, so the codes 1, 2 and 3 are sums of them.
-    static_assert(kRingGlyph == 1 && kRingGrey == 2 && kRingBlack == 3);
-    Store(codes + a, c + grey + grey + black + black + black);
-    Store(mask + a, c | near | far);
-}
-
-}  // namespace
 
 void GlyphRaster::Begin(int scale, int pitch, int height) {
     scale_ = scale;
@@ -84,20 +71,25 @@ void GlyphRing::Compute(const GlyphRaster& raster, const GlyphSpan& span, int re
     stride_ = width;
     first_a_ = span.left - 1;
     first_b_ = span.top - 1;
-    const ptrdiff_t rs = raster.stride();
-    // Columns of the cell region inside the computed span; everything else is outside.
+    // The rows and columns of the cell region inside the computed span are computed; all
+    // other samples are outside.
     const int a0 = std::max(span.left - 1, 0);
     const int a1 = std::min(span.right + 1, region_width);
+    const int b0 = std::max(span.top - 1, 0);
+    const int b1 = a0 < a1 ? std::min(span.bottom + 1, region_height) : b0;
+    // Most spans lie inside the region's columns: then only whole rows are outside.
+    const bool cut_columns = a0 > first_a_ || a1 < first_a_ + width;
     for (int b = span.top - 1; b <= span.bottom; ++b) {
         uint8_t* codes = codes_.data() + (b - first_b_) * stride_;
         uint8_t* mask = mask_.data() + (b - first_b_) * stride_;
-        if (b < 0 || b >= region_height || a0 >= a1) {
+        if (b < b0 || b >= b1) {
             std::memset(codes, kRingOutside, static_cast<size_t>(width));
             std::memset(mask, 0, static_cast<size_t>(width));
             continue;
         }
-        // Only the samples outside the region's columns are cleared (mostly none); the rest
-        // are computed.
+        if (!cut_columns) {
+            continue;
+        }
         for (int a = first_a_; a < a0; ++a) {
             codes[a - first_a_] = kRingOutside;
             mask[a - first_a_] = 0;
@@ -106,25 +98,12 @@ void GlyphRing::Compute(const GlyphRaster& raster, const GlyphSpan& span, int re
             codes[a - first_a_] = kRingOutside;
             mask[a - first_a_] = 0;
         }
-        const uint8_t* g = raster.At(0, b);
-        uint8_t* codes_at = codes - first_a_;
-        uint8_t* mask_at = mask - first_a_;
-        if (a1 - a0 >= kStep) {
-            // The last step may overlap the one before; the samples are simply computed again.
-            for (int a = a0; a < a1; a += kStep) {
-                RingStep(g, rs, std::min(a, a1 - kStep), codes_at, mask_at);
-            }
-            continue;
-        }
-        for (int a = a0; a < a1; ++a) {
-            const uint8_t c = g[a];
-            const uint8_t near = g[a - 1] | g[a + 1] | g[a - rs] | g[a + rs];
-            const uint8_t far = g[a - 2] | g[a + 2] | g[a - 2 * rs] | g[a + 2 * rs];
-            const uint8_t not_c = c ^ 1;
-            codes_at[a] = static_cast<uint8_t>(c * kRingGlyph + (not_c & near) * kRingGrey +
-                                               (not_c & (near ^ 1) & far) * kRingBlack);
-            mask_at[a] = static_cast<uint8_t>(c | near | far);
-        }
+    }
+    if (b0 < b1) {
+        RingRowsFor(ActiveSimdLevel())({raster.At(0, b0), raster.stride(),
+                                        codes_.data() + (b0 - first_b_) * stride_ - first_a_,
+                                        mask_.data() + (b0 - first_b_) * stride_ - first_a_,
+                                        stride_, a0, a1, b1 - b0});
     }
 }
 

@@ -20,20 +20,25 @@ namespace {
 // memory of a long game that meets thousands of characters at several sizes.
 constexpr size_t kMaxCachedGlyphs = 8192;
 
-// out[i] |= bytes[i] for n bytes, sixteen at a time.
+// out[i] |= bytes[i] for n bytes, sixteen at a time; the last sixteen may overlap the ones
+// before, which ORs some bytes twice to the same result.
 void OrBytes(uint8_t* out, const uint8_t* bytes, int n) {
     typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
+    constexpr int kStep = sizeof(Bytes16);
+    if (n < kStep) {
+        for (int i = 0; i < n; ++i) {
+            out[i] |= bytes[i];
+        }
+        return;
+    }
+    for (int i = 0; i < n; i += kStep) {
+        const int at = std::min(i, n - kStep);
         Bytes16 a;
         Bytes16 b;
-        std::memcpy(&a, out + i, sizeof a);
-        std::memcpy(&b, bytes + i, sizeof b);
+        std::memcpy(&a, out + at, sizeof a);
+        std::memcpy(&b, bytes + at, sizeof b);
         a |= b;
-        std::memcpy(out + i, &a, sizeof a);
-    }
-    for (; i < n; ++i) {
-        out[i] |= bytes[i];
+        std::memcpy(out + at, &a, sizeof a);
     }
 }
 

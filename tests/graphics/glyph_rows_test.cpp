@@ -1,6 +1,6 @@
 // The vector forms of the outlined smooth alpha composite against the scalar form, and the
 // ring pass against its rule, on random rasters, pixels, colours and cell positions.
-#include "graphics/glyph_outline_smooth_row.h"
+#include "graphics/glyph_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -227,8 +227,12 @@ TEST(OutlineSmoothRowTest, VectorRowsMatchTheScalarRowOverEveryAlphaAndChannel) 
 }
 
 TEST(GlyphRingTest, CodesAndMaskFollowTheRingRuleOnRandomRasters) {
+    std::vector<SimdLevel> levels = VectorLevels();
+    levels.push_back(SimdLevel::kScalar);
     std::mt19937 rng(99);
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < 600; ++trial) {
+        const SimdLevel level = levels[trial % levels.size()];
+        ScopedSimdLevel cap(level);
         const int pitch = std::uniform_int_distribution<int>(1, 40)(rng);
         const int height = std::uniform_int_distribution<int>(1, 40)(rng);
         GlyphRaster raster;
@@ -256,7 +260,8 @@ TEST(GlyphRingTest, CodesAndMaskFollowTheRingRuleOnRandomRasters) {
                         expected = kRingBlack;
                     }
                 }
-                ASSERT_EQ(*ring.At(a, b), expected) << "sample " << a << "," << b;
+                ASSERT_EQ(*ring.At(a, b), expected)
+                    << "level " << static_cast<int>(level) << " sample " << a << "," << b;
                 ASSERT_EQ(*ring.MaskAt(a, b), expected != kRingOutside ? 1 : 0);
             }
         }

@@ -1,12 +1,12 @@
-// The vector forms of the outlined smooth alpha row: the SSE2 one in the baseline instruction
-// set, the AVX2 one compiled for that unit alone and reached only when the processor has it.
+// The vector forms of the glyph rows: the SSE2 ones in the baseline instruction set, the AVX2
+// ones compiled for that unit alone and reached only when the processor has it.
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 #include "graphics/glyph_fields.h"
-#include "graphics/glyph_outline_smooth_row.h"
 #include "graphics/glyph_raster.h"
+#include "graphics/glyph_rows.h"
 #include "graphics/surface_format.h"
 
 #if defined(__x86_64__)
@@ -23,7 +23,7 @@ namespace graphics {
 
 namespace glyph_row_sse2 {
 constexpr int kPixels = 8;
-#include "graphics/glyph_outline_smooth_row_vector.inc"
+#include "graphics/glyph_rows_vector.inc"
 }  // namespace glyph_row_sse2
 
 #if defined(__clang__)
@@ -34,7 +34,7 @@ constexpr int kPixels = 8;
 #endif
 namespace glyph_row_avx2 {
 constexpr int kPixels = 16;
-#include "graphics/glyph_outline_smooth_row_vector.inc"
+#include "graphics/glyph_rows_vector.inc"
 }  // namespace glyph_row_avx2
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -42,6 +42,22 @@ constexpr int kPixels = 16;
 #pragma GCC pop_options
 #endif
 #endif
+
+RingRowsRoutine RingRowsFor(SimdLevel level) {
+#ifdef SORVELT_GLYPH_ROW_VECTORS
+    switch (level) {
+        case SimdLevel::kAvx2:
+            return &glyph_row_avx2::RingRowsVector;
+        case SimdLevel::kSse2:
+            return &glyph_row_sse2::RingRowsVector;
+        case SimdLevel::kScalar:
+            break;
+    }
+#else
+    (void)level;
+#endif
+    return &RingRowsScalar;
+}
 
 template <class Fmt>
 OutlineSmoothRowRoutine OutlineSmoothAlphaRowFor(SimdLevel level) {
