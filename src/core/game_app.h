@@ -68,6 +68,11 @@ class CGameApp : public CKLVApp {
     int Shutdown();
     // The panic screen's shown flag; nothing in the game shows it.
     int IsPanicShown() const { return 0; }
+    // Full screen when asked for, and also when the desktop is exactly the game's size while
+    // the game runs in a window; otherwise a window.
+    void SetWindowMode(int fullscreen);
+    // A window goes to full screen as SetWindowMode(1) does; full screen goes to a window.
+    void ToggleWindowMode();
     void GetGameSize(int* width, int* height) const;
 
     // Installation and archives.

@@ -11,7 +11,7 @@ int CGameApp::OnMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr
     switch (message) {
         case WM_ACTIVATEAPP:
             if (wparam == 0) {
-                // The screen goes back to a window here with the window switch.
+                SetWindowMode(0);
                 game_main_->GetSettings()[SGameSettings::kWindowed] = 1;
             }
             return 0;
@@ -104,8 +104,11 @@ int CGameApp::DoAction(int id, int pressed) {
         case 18:
             RequestClose();
             break;
+        case 25:
+            ToggleWindowMode();
+            break;
         case 26:
-            // The screen goes back to a window here with the window switch.
+            SetWindowMode(0);
             game.GetSettings()[SGameSettings::kWindowed] = 1;
             game.CancelAutoMode();
             game.CancelSkip();
@@ -118,8 +121,7 @@ int CGameApp::DoAction(int id, int pressed) {
         default:
             // 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration, 14 and 15 back
             // log, 17 return to the title, 24 the save made at the last choice and 27 voice
-            // replay open their screens here with them; 20 to 23 toggle the debug viewers; 25
-            // exchanges window and full screen with the window switch.
+            // replay open their screens here with them; 20 to 23 toggle the debug viewers.
             // 11, 12, 16 and 19 do nothing.
             break;
     }

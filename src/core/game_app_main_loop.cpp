@@ -9,6 +9,7 @@
 namespace {
 
 constexpr char kNoPatch[] = "不具合修正プログラムをインストールし、\n再度ゲームを起動して下さい";
+constexpr char kNoDisplay[] = "DirectDrawに対応していません。";
 
 }  // namespace
 
@@ -19,7 +20,11 @@ int CGameApp::MainLoop() {
         return 0;
     }
     Initialize();
-    // A display without a usable pixel format ends the program here with the display.
+    if (GetDraw().GetBackBuffer()->GetPixelFormat() == kSurfaceFormatNone) {
+        platform::ShowMessageBox(GetWindow().GetHandle(), kNoDisplay, "ERROR", platform::MB_OK);
+        platform::ProcessWindowSystem().PostQuitMessage(0);
+        return 0;
+    }
     game_main_->LoadSettings();
     // The title screen opens here with its full opening. Until it exists, a new game starts
     // at once from the first script.
@@ -81,8 +86,28 @@ int CGameApp::RequestClose() {
     return 1;
 }
 
+void CGameApp::SetWindowMode(int fullscreen) {
+    CDraw& draw = GetDraw();
+    const platform::Size desktop = platform::ProcessWindowSystem().GetScreenSize();
+    const bool desktop_is_game_size = desktop.width == kGameWidth && desktop.height == kGameHeight;
+    const int target = fullscreen != 0 || (draw.IsFullscreen() == 0 && desktop_is_game_size);
+    // Full screen would also close and detach the window's input method; the window system
+    // gives the window none.
+    if (target != draw.IsFullscreen()) {
+        draw.SetFullscreen(target);
+    }
+}
+
+void CGameApp::ToggleWindowMode() {
+    if (GetDraw().IsFullscreen() == 0) {
+        SetWindowMode(1);
+    } else {
+        GetDraw().SetFullscreen(0);
+    }
+}
+
 int CGameApp::Shutdown() {
-    // Full screen is left here with the display.
+    SetWindowMode(0);
     instance_lock_.Release();
     work_surface_a_.Release();
     work_surface_b_.Release();

@@ -3,6 +3,7 @@
 #include "core/engine_time.h"
 #include "core/game_app.h"
 #include "core/random.h"
+#include "graphics/direct_draw_manager.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
 
@@ -64,7 +65,9 @@ int CGameApp::Initialize() {
     CTaskList& tasks = GetTaskList();
     tasks.Sweep();
     tasks.Add(&GetDraw(), CDraw::kFlipPriority);
-    // The back buffer is filled black and work surfaces A and B are made here with the
-    // display.
+    GetDraw().GetBackBuffer()->FillRect(0, 0, screen_width_, screen_height_, 0, 0, 0);
+    CDirectDrawManager& display = GetDirectDrawManager();
+    display.CreateSurface(&work_surface_a_, screen_width_, screen_height_, kSurfaceSystemMemory);
+    display.CreateSurface(&work_surface_b_, screen_width_, screen_height_, kSurfaceSystemMemory);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "core/engine_log.h"
 #include "core/engine_time.h"
 #include "core/mouse.h"
+#include "graphics/direct_draw_manager.h"
 #include "graphics/effect_tables.h"
 #include "graphics/surface_registry.h"
 
@@ -13,7 +14,7 @@ void BuildProcessObjects() {
     GetTimePeriod();
     GetEffectTables();
     GetGlobalMouse();
-    // The display device is made here with the display.
+    GetDirectDrawManager();
     GetSurfaceRegistryCount();
     // The list of streaming sound buffers and its lock are made here with the sound device.
     GetEngineLog();

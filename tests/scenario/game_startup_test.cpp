@@ -7,12 +7,15 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 #include "core/game_app.h"
 #include "core/game_entry.h"
 #include "core/lib_table.h"
+#include "graphics/surface_registry.h"
 #include "installed_game.h"
 #include "lib/lib_scrambler.h"
 #include "platform/clock.h"
@@ -69,6 +72,7 @@ class GameStartupTest : public testing::Test {
             RunOn(app, each_frame);
             game_lock_held_after_run_ = InstanceLock::IsHeld(CGameApp::kGameLock, root_);
             game_ended_after_run_ = app.GetGameMain().GetKill() != 0;
+            fullscreen_after_run_ = app.GetDraw().IsFullscreen();
         }
         game_lock_held_at_end_ = InstanceLock::IsHeld(CGameApp::kGameLock, root_);
     }
@@ -109,6 +113,7 @@ class GameStartupTest : public testing::Test {
     bool game_lock_held_after_run_ = true;
     bool game_lock_held_at_end_ = true;
     bool game_ended_after_run_ = false;  // the game main object was ended
+    int fullscreen_after_run_ = -1;
 };
 
 TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
@@ -127,6 +132,18 @@ TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
             EXPECT_EQ(app.IsArchiveMode(), 1);
             EXPECT_EQ(windows_.CurrentCursor(), windows_.LoadArrowCursor());
             EXPECT_EQ(app.GetKeyConfig().GetAction(0), 1);
+            // The first frame presents the whole screen black, and both work surfaces are
+            // screen-sized surfaces of the display, rebuilt with it.
+            SurfaceRect dirty;
+            app.GetDraw().GetBackBuffer()->GetDirtyRect(&dirty);
+            EXPECT_EQ(dirty.right - dirty.left, 1024);
+            EXPECT_EQ(dirty.bottom - dirty.top, 768);
+            for (CDirectDrawSurface* work : {&app.GetWorkSurfaceA(), &app.GetWorkSurfaceB()}) {
+                EXPECT_EQ(work->GetWidth(), 1024);
+                EXPECT_EQ(work->GetHeight(), 768);
+                EXPECT_EQ(work->GetPixelFormat(), app.GetDraw().GetBackBuffer()->GetPixelFormat());
+                EXPECT_TRUE(IsSurfaceRegistered(work));
+            }
         }
         if (frame == 3) {
             // A question now, answered yes at once: the loop ends after this frame.
@@ -161,6 +178,45 @@ TEST_F(GameStartupTest, ClosingDuringPlaySwitchesAutoOffAndEndsTheGameInOrder) {
         }
     });
     EXPECT_EQ(probe_.frames, 2);
+}
+
+// The window switch on a desktop larger than the game and on one exactly its size, where a
+// window would fill the desktop and the game therefore stays in full screen.
+TEST_F(GameStartupTest, WindowModeFollowsTheRequestAndTheDesktopSize) {
+    enum Step { kWindow, kFullScreen, kToggle };
+    const struct {
+        const char* name;
+        platform::Size desktop;
+        std::vector<std::pair<Step, int>> steps;  // a request and the full-screen flag after it
+    } cases[] = {
+        {"wide desktop", {1920, 1080}, {{kWindow, 0}, {kFullScreen, 1}, {kWindow, 0}}},
+        {"wide desktop, toggled",
+         {1920, 1080},
+         {{kWindow, 0}, {kToggle, 1}, {kToggle, 0}, {kToggle, 1}}},
+        {"desktop of the game's size", {1024, 768}, {{kWindow, 1}, {kWindow, 1}}},
+    };
+    Install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe_.frames = 0;
+        platform::HeadlessWindowSystem windows(c.desktop);
+        platform::ScopedWindowSystem use_windows(windows);
+        Run([&](CGameApp& app, int frame) {
+            if (frame != 1) {
+                return;
+            }
+            for (const auto& [step, fullscreen] : c.steps) {
+                step == kWindow       ? app.SetWindowMode(0)
+                : step == kFullScreen ? app.SetWindowMode(1)
+                                      : app.ToggleWindowMode();
+                EXPECT_EQ(app.GetDraw().IsFullscreen(), fullscreen) << step;
+            }
+            app.RequestClose();
+        });
+        EXPECT_EQ(probe_.frames, 1);
+        // Leaving the game leaves full screen unless the desktop is the game's size.
+        EXPECT_EQ(fullscreen_after_run_, c.desktop.width == 1024 ? 1 : 0);
+    }
 }
 
 // Every way the window system asks the program to end, the window's close box and the close
