@@ -23,8 +23,10 @@ export XDG_RUNTIME_DIR=$workdir
 "$program" 2>"$workdir/stderr" &
 pid=$!
 
+# The window shows within a second on an idle machine; the whole test suite running beside
+# it can make that ten times longer, so the wait allows 30 s.
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
