@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the pattern program on a private Xvfb screen of the given size, takes a screenshot of the whole screen once the
-# pattern is presented and compares pixels inside each area of the pattern (and the bars of a
-# letterboxed full screen) with the colours drawn.
+# Runs the pattern program on a private Xvfb screen of the given size, takes a screenshot of the
+# whole screen once the pattern is presented and compares pixels inside each area of the pattern
+# (and the bars of a letterboxed full screen) with the colours drawn.
 # Full screen needs a window manager to grant it; one is started for that mode.
 # Usage: screen_compare.sh PROGRAM window|fullscreen SCREEN-WIDTH SCREEN-HEIGHT [WM]
 set -u
@@ -17,20 +17,8 @@ cleanup() {
 trap cleanup EXIT
 cd "$workdir"
 
-# -displayfd makes the server pick a free display itself, so parallel runs never collide.
-exec 3>"$workdir/display"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-exec 3>&-
-display=$(head -n 1 "$workdir/display")
-if [ -z "$display" ]; then
-    echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1
-fi
-export DISPLAY=":$display"
+. "$(dirname "$0")/../smoke/private_display.sh"
+start_private_display "$workdir" "${screen_w}x${screen_h}x24" || exit 1
 
 if [ -n "$window_manager" ]; then
     "$window_manager" -use_titlebar no >/dev/null 2>&1 &
