@@ -93,6 +93,45 @@ class BoundedText {
     bool cut_ = false;
 };
 
+// How a walk over a tag's arguments ended: at the tag's closing '>', because the comma
+// handler asked to stop, or at the end of the text with the tag still open.
+enum class ArgsEnd { kClosed, kStopped, kEndOfText };
+
+// Walks the arguments of a tag from pos. Comments are skipped; a comma separates arguments
+// wherever it stands, but a '>' inside parentheses belongs to the argument. Every other
+// character is handed to on_char(pos, step); on_comma() returns false to stop the walk.
+template <typename OnChar, typename OnComma>
+ArgsEnd WalkArgs(const char* tag, int pos, int length, OnChar on_char, OnComma on_comma) {
+    bool in_parentheses = false;
+    while (pos < length) {
+        const int after_comment = SkipComment(tag, pos, length);
+        if (after_comment != pos) {
+            pos = after_comment;
+            continue;
+        }
+        const int step = CharLength(tag, pos, length);
+        if (step == 1) {
+            const char c = tag[pos];
+            if (c == '(') {
+                in_parentheses = true;
+            } else if (c == ')') {
+                in_parentheses = false;
+            } else if (c == ',') {
+                if (!on_comma()) {
+                    return ArgsEnd::kStopped;
+                }
+                ++pos;
+                continue;
+            } else if (c == '>' && !in_parentheses) {
+                return ArgsEnd::kClosed;
+            }
+        }
+        on_char(pos, step);
+        pos += step;
+    }
+    return ArgsEnd::kEndOfText;
+}
+
 // The scan behind ScanBracket. Stores where the open character stood (size when none) and
 // returns the position of the close character, or size. An over-long bracket is cut so that
 // the copy still ends with its close character.
@@ -251,34 +290,14 @@ int CScriptParser::GetTagName(const char* tag, char* out, int out_size) {
 
 int CScriptParser::CountArgs(const char* tag, int position) {
     const int length = static_cast<int>(std::strlen(tag));
-    int pos = Clamp(position, length);
-    if (pos == length) {
-        return 0;
-    }
     int commas = 0;
-    bool in_parentheses = false;
-    while (pos < length) {
-        const int after_comment = SkipComment(tag, pos, length);
-        if (after_comment != pos) {
-            pos = after_comment;
-            continue;
-        }
-        const int step = CharLength(tag, pos, length);
-        if (step == 1) {
-            const char c = tag[pos];
-            if (c == '(') {
-                in_parentheses = true;
-            } else if (c == ')') {
-                in_parentheses = false;
-            } else if (c == ',') {
-                ++commas;
-            } else if (c == '>' && !in_parentheses) {
-                return std::min(commas + 1, kMaxArgs);
-            }
-        }
-        pos += step;
-    }
-    return std::min(commas, kMaxArgs);
+    const ArgsEnd end = WalkArgs(
+        tag, Clamp(position, length), length, [](int, int) {},
+        [&commas] {
+            ++commas;
+            return true;
+        });
+    return std::min(end == ArgsEnd::kClosed ? commas + 1 : commas, kMaxArgs);
 }
 
 int CScriptParser::ExtractArg(const char* tag, int position, int index, char* out, int out_size) {
@@ -286,41 +305,19 @@ int CScriptParser::ExtractArg(const char* tag, int position, int index, char* ou
     char arg[kArgSize];
     BoundedText current(arg, kArgSize);
     int current_index = 0;
-    bool in_parentheses = false;
-    bool found = false;
-    int pos = Clamp(position, length);
-    while (pos < length && !found) {
-        const int after_comment = SkipComment(tag, pos, length);
-        if (after_comment != pos) {
-            pos = after_comment;
-            continue;
-        }
-        const int step = CharLength(tag, pos, length);
-        if (step == 1) {
-            const char c = tag[pos];
-            if (c == '(') {
-                in_parentheses = true;
-            } else if (c == ')') {
-                in_parentheses = false;
-            } else if (c == ',') {
-                found = current_index == index;
-                if (!found) {
-                    current.Clear();
-                    ++current_index;
-                    ++pos;
-                }
-                continue;
-            } else if (c == '>' && !in_parentheses) {
-                if (current_index != index) {
-                    return 0;
-                }
-                found = true;
-                continue;
+    const ArgsEnd end = WalkArgs(
+        tag, Clamp(position, length), length,
+        [&](int pos, int step) { current.Append(tag + pos, step); },
+        [&] {
+            if (current_index == index) {
+                return false;
             }
-        }
-        current.Append(tag + pos, step);
-        pos += step;
-    }
+            current.Clear();
+            ++current_index;
+            return true;
+        });
+    const bool found =
+        end == ArgsEnd::kStopped || (end == ArgsEnd::kClosed && current_index == index);
     if (!found) {
         return 0;
     }
