@@ -29,13 +29,7 @@ export XDG_RUNTIME_DIR=$workdir
 
 "$program" 2>"$workdir/stderr" &
 pid=$!
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$workdir/stderr"; exit 1; }
+wait_for_window "$pid" "$workdir" || exit 1
 
 # The text area of the message window (the window stands at 112, 540; its text at 342, 574).
 text_area=570x90+340+552

@@ -1,4 +1,6 @@
-# Sourced by the smoke tests: starts Xvfb on a display of its own choosing and exports DISPLAY.
+# Sourced by the smoke tests: the private Xvfb display and the wait for the program's window.
+
+# Starts Xvfb on a display of its own choosing and exports DISPLAY.
 # -displayfd makes the server pick a free display itself, so parallel runs never collide.
 # Usage: start_private_display WORKDIR SCREEN (for example 1280x1024x24); sets xvfb_pid.
 start_private_display() {
@@ -17,4 +19,21 @@ start_private_display() {
         echo "Xvfb did not start"; cat "$workdir/xvfb.log"; return 1
     fi
     export DISPLAY=":$display"
+}
+
+# Waits for the program's window and sets window to its id; gives up early when the program
+# ends first. The window shows within a second on an idle machine; the whole test suite running
+# beside it can make that ten times longer, so the wait allows 30 s.
+# Usage: wait_for_window PID WORKDIR (the program's errors are in WORKDIR/stderr).
+wait_for_window() {
+    local pid=$1 workdir=$2
+    window=
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "no window appeared"; cat "$workdir/stderr"
+    return 1
 }

@@ -22,20 +22,7 @@ export XDG_RUNTIME_DIR=$workdir
 
 "$program" 2>"$workdir/stderr" &
 pid=$!
-
-# The window shows within a second on an idle machine; the whole test suite running beside
-# it can make that ten times longer, so the wait allows 30 s.
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "no window appeared"; cat "$workdir/stderr"
-    kill "$pid" 2>/dev/null; exit 1
-fi
+wait_for_window "$pid" "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
 geometry=$(xdotool getwindowgeometry "$window" | grep Geometry)
 echo "window $window, $geometry"
 if [ "${geometry##* }" != "1024x768" ]; then
