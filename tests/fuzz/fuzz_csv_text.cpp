@@ -5,14 +5,9 @@
 #include <string>
 
 #include "core/csv_text.h"
+#include "fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 // Every output fits its buffer and is ended by a zero within it.
 void CheckBounded(const char* out, size_t out_size) {

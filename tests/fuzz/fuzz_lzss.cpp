@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/lzss.h"
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
@@ -12,8 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t out_size = (size_t{data[0]} << 8 | data[1]) * 4;
     std::vector<uint8_t> out(out_size);
     const size_t written = core::LzssUnpack(data + 2, size - 2, out.data(), out.size());
-    if (written > out_size) {
-        __builtin_trap();
-    }
+    Check(written <= out_size);
     return 0;
 }

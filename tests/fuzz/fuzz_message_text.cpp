@@ -7,18 +7,9 @@
 #include <string>
 
 #include "core/game_app.h"
+#include "fuzz_check.h"
 #include "graphics/text_renderer.h"
 #include "script/message_text.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CGameApp app;

@@ -6,15 +6,10 @@
 #include <string>
 
 #include "core/game_app.h"
+#include "fuzz_check.h"
 #include "script/script_parser.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 void TakeApart(const char* tag, int out_size) {
     char name[CScriptParser::kArgSize];

@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "core/game_app.h"
+#include "fuzz_check.h"
 #include "script/number_argument.h"
 #include "script/variable_manager.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<char> text(data, data + size);
