@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/archive_slots.h"
+#include "core/bounded_text.h"
 #include "core/game_app.h"
 #include "script/sjis_text.h"
 
@@ -247,7 +248,7 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
         std::memcpy(out, work_.get(), run.length());
         return tag_start;
     }
-    script::CopyCut(out, out_size, tag, static_cast<int>(std::strlen(tag)));
+    core::CopyText(tag, out, out_size);
     return std::min(close + 1, size);
 }
 
@@ -322,7 +323,7 @@ int CScriptParser::ExtractArg(const char* tag, int position, int index, char* ou
         return 0;
     }
     Trim(arg);
-    script::CopyCut(out, out_size, arg, static_cast<int>(std::strlen(arg)));
+    core::CopyText(arg, out, out_size);
     return 1;
 }
 
@@ -435,8 +436,8 @@ int CScriptParser::PushCall(SCallStack& stack, int position, const char* script_
         return 0;
     }
     char* name = stack.name[stack.top];
-    script::CopyCut(name, kScriptNameSize, script_name,
-                    static_cast<int>(strnlen(script_name, kScriptNameSize)));
+    core::CopyText(std::string_view(script_name, strnlen(script_name, kScriptNameSize)), name,
+                   kScriptNameSize);
     stack.position[stack.top] = position;
     ++stack.top;
     return 1;
@@ -449,7 +450,7 @@ int CScriptParser::PopCall(SCallStack& stack, char* name_out, int name_size) {
     }
     stack.top = std::min(stack.top, kCallStackDepth) - 1;
     char* name = stack.name[stack.top];
-    script::CopyCut(name_out, name_size, name, static_cast<int>(strnlen(name, kScriptNameSize)));
+    core::CopyText(std::string_view(name, strnlen(name, kScriptNameSize)), name_out, name_size);
     const int position = stack.position[stack.top];
     stack.position[stack.top] = 0;
     std::memset(name, 0, kScriptNameSize);

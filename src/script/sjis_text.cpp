@@ -1,7 +1,5 @@
 #include "script/sjis_text.h"
 
-#include <cstring>
-
 #include "platform/text_encoding.h"
 
 namespace script {
@@ -31,16 +29,6 @@ int FitOnCharBoundary(const char* text, int length, int max_bytes) {
         pos += step;
     }
     return pos;
-}
-
-int CopyCut(char* out, int out_size, const char* text, int length) {
-    if (out_size <= 0) {
-        return 0;
-    }
-    std::memset(out, 0, out_size);
-    const int copied = FitOnCharBoundary(text, length, out_size - 1);
-    std::memcpy(out, text, copied);
-    return copied;
 }
 
 bool NamesEqual(const char* a, const char* b, int max_bytes) {

@@ -13,10 +13,6 @@ int CharLength(const char* text, int pos, int size);
 // a two-byte character in half.
 int FitOnCharBoundary(const char* text, int length, int max_bytes);
 
-// Fills out (out_size bytes) with zeros, then copies the first length bytes of text, cut on a
-// character boundary so that the copy and its terminating zero fit. Returns the bytes copied.
-int CopyCut(char* out, int out_size, const char* text, int length);
-
 // Equality of two zero-terminated names over at most max_bytes bytes, folding the case of
 // single-byte ASCII letters only; two-byte characters compare exactly.
 bool NamesEqual(const char* a, const char* b, int max_bytes);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/archive_slots.h"
+#include "core/bounded_text.h"
 #include "core/csv_text.h"
 #include "core/decimal_reader.h"
 #include "core/game_app.h"
@@ -41,8 +42,8 @@ void CopyName(char (&name)[kVariableNameSize], const char* text) {
 }
 
 void CopyValue(char (&value)[kStringValueSize], const char* text) {
-    script::CopyCut(value, kStringValueSize, text,
-                    static_cast<int>(strnlen(text, kStringValueSize)));
+    core::CopyText(std::string_view(text, strnlen(text, kStringValueSize)), value,
+                   kStringValueSize);
 }
 
 }  // namespace
@@ -148,8 +149,8 @@ int CVariableManager::GetString(const char* name, char* out, int out_size) const
     if (!record) {
         return 0;
     }
-    script::CopyCut(out, out_size, record->value,
-                    static_cast<int>(strnlen(record->value, kStringValueSize)));
+    core::CopyText(std::string_view(record->value, strnlen(record->value, kStringValueSize)), out,
+                   out_size);
     return 1;
 }
 
@@ -158,7 +159,7 @@ int CVariableManager::SetString(const char* name, const char* text, [[maybe_unus
     if (!record) {
         return 0;
     }
-    script::CopyCut(record->value, kStringValueSize, text, static_cast<int>(std::strlen(text)));
+    core::CopyText(text, record->value, kStringValueSize);
     return 1;
 }
 
