@@ -11,7 +11,7 @@
 
 namespace {
 
-using graphics_test::PngSpec;
+using graphics_test::PngImage;
 using graphics_test::WritePng;
 
 struct Pixel {  // as the picture holds it: blue, green, red, then the alpha byte
@@ -38,7 +38,7 @@ int Decode(CDIB& picture, const std::vector<uint8_t>& png) {
 TEST(DibPng, EveryColourTypeAndDepthExpandsToBgrWithTheRightAlpha) {
     const struct {
         const char* what;
-        PngSpec spec;
+        PngImage image;
         Pixel first, second;
     } cases[] = {
         {"rgb 8",
@@ -105,25 +105,25 @@ TEST(DibPng, EveryColourTypeAndDepthExpandsToBgrWithTheRightAlpha) {
     };
     for (const auto& c : cases) {
         CDIB picture;
-        ASSERT_EQ(Decode(picture, WritePng(c.spec)), kDibOk) << c.what;
+        ASSERT_EQ(Decode(picture, WritePng(c.image)), kDibOk) << c.what;
         EXPECT_EQ(picture.HasAlpha(), 1) << c.what;
-        EXPECT_EQ(picture.GetWidth(), c.spec.width) << c.what;
-        EXPECT_EQ(picture.GetHeight(), c.spec.height) << c.what;
+        EXPECT_EQ(picture.GetWidth(), c.image.width) << c.what;
+        EXPECT_EQ(picture.GetHeight(), c.image.height) << c.what;
         ExpectPixel(picture, 0, 0, c.first, c.what);
-        ExpectPixel(picture, c.spec.width - 1, c.spec.height - 1, c.second, c.what);
+        ExpectPixel(picture, c.image.width - 1, c.image.height - 1, c.second, c.what);
     }
 }
 
-PngSpec Gradient(int w, int h, bool interlaced) {
-    PngSpec spec{w, h, PNG_COLOR_TYPE_RGBA, 8, interlaced, {}};
+PngImage Gradient(int w, int h, bool interlaced) {
+    PngImage image{w, h, PNG_COLOR_TYPE_RGBA, 8, interlaced, {}};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             for (int c = 0; c < 4; ++c) {
-                spec.rows.push_back(static_cast<uint8_t>(x * 7 + y * 13 + c * 50));
+                image.rows.push_back(static_cast<uint8_t>(x * 7 + y * 13 + c * 50));
             }
         }
     }
-    return spec;
+    return image;
 }
 
 TEST(DibPng, InterlacedPicturesAreAssembled) {

@@ -26,14 +26,14 @@ namespace graphics_test {
 
 // An RGB picture of width x 1 whose pixel x is colours[x].
 inline std::vector<uint8_t> RowPng(const std::vector<uint32_t>& colours) {
-    PngSpec spec;
-    spec.width = static_cast<int>(colours.size());
+    PngImage image;
+    image.width = static_cast<int>(colours.size());
     for (uint32_t c : colours) {
-        spec.rows.push_back(static_cast<uint8_t>(c >> 16));
-        spec.rows.push_back(static_cast<uint8_t>(c >> 8));
-        spec.rows.push_back(static_cast<uint8_t>(c));
+        image.rows.push_back(static_cast<uint8_t>(c >> 16));
+        image.rows.push_back(static_cast<uint8_t>(c >> 8));
+        image.rows.push_back(static_cast<uint8_t>(c));
     }
-    return WritePng(spec);
+    return WritePng(image);
 }
 
 // An archive with an unscrambled index holding one stored entry.

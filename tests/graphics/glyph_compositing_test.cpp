@@ -56,7 +56,7 @@ TEST(GlyphSmoothTest, CoverWeightsTheColourInSixteenths) {
     }
 }
 
-TEST(GlyphSmoothTest, The565CoversGiveTheDocumentedFields) {
+TEST(GlyphSmoothTest, The565CoversGiveTheirFields) {
     GlyphRaster raster;
     PaintCoverSamples(raster);
     GlyphCanvas canvas(kSurfaceFormat565, 16, 4);

@@ -8,7 +8,7 @@
 
 namespace graphics_test {
 
-struct PngSpec {
+struct PngImage {
     int width = 1;
     int height = 1;
     int colour_type = PNG_COLOR_TYPE_RGB;
@@ -25,7 +25,7 @@ inline void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
     out->insert(out->end(), data, data + length);
 }
 
-inline std::vector<uint8_t> WritePng(const PngSpec& spec) {
+inline std::vector<uint8_t> WritePng(const PngImage& image) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -34,25 +34,25 @@ inline std::vector<uint8_t> WritePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, AppendToVector, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, image.width, image.height, image.bit_depth, image.colour_type,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!image.palette.empty()) {
+        png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
     }
-    if (!spec.trns_alpha.empty()) {
-        png_set_tRNS(png, info, spec.trns_alpha.data(), static_cast<int>(spec.trns_alpha.size()),
+    if (!image.trns_alpha.empty()) {
+        png_set_tRNS(png, info, image.trns_alpha.data(), static_cast<int>(image.trns_alpha.size()),
                      nullptr);
     }
     png_color_16 grey_key{};
-    if (spec.trns_grey) {
+    if (image.trns_grey) {
         png_set_tRNS(png, info, nullptr, 0, &grey_key);
     }
     png_write_info(png, info);
     const size_t row_bytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> rows(spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        rows[y] = const_cast<png_bytep>(spec.rows.data()) + y * row_bytes;
+    std::vector<png_bytep> rows(image.height);
+    for (int y = 0; y < image.height; ++y) {
+        rows[y] = const_cast<png_bytep>(image.rows.data()) + y * row_bytes;
     }
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

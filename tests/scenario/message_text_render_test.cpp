@@ -26,7 +26,7 @@ class MessageTextRenderTest : public GameScenario {
 
     void SetUp() override {
         // A 44 x 44 opaque red square as an icon.
-        graphics_test::PngSpec icon;
+        graphics_test::PngImage icon;
         icon.width = icon.height = 44;
         icon.colour_type = PNG_COLOR_TYPE_RGBA;
         for (int i = 0; i < 44 * 44; ++i) {

@@ -20,14 +20,14 @@ constexpr int kWindowX = 100;
 constexpr int kWindowY = 500;
 
 std::string SolidPng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    graphics_test::PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.colour_type = PNG_COLOR_TYPE_RGBA;
+    graphics_test::PngImage image;
+    image.width = w;
+    image.height = h;
+    image.colour_type = PNG_COLOR_TYPE_RGBA;
     for (int i = 0; i < w * h; ++i) {
-        spec.rows.insert(spec.rows.end(), {r, g, b, 255});
+        image.rows.insert(image.rows.end(), {r, g, b, 255});
     }
-    const std::vector<uint8_t> png = graphics_test::WritePng(spec);
+    const std::vector<uint8_t> png = graphics_test::WritePng(image);
     return std::string(png.begin(), png.end());
 }
 

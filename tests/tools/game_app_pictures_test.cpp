@@ -37,7 +37,7 @@ class GameAppPictures : public testing::Test {
     void SetUp() override {
         std::vector<uint8_t> deep = BlueBmp(2, 0);
         testing_support::Put16(deep, 28, 16);
-        graphics_test::PngSpec png{
+        graphics_test::PngImage png{
             2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {1, 2, 3, 40, 4, 5, 6, 50}, {}, {}, false};
         const std::vector<tools::ArchiveMember> members[core::kArchiveSlotCount] = {
             {},
