@@ -13,7 +13,7 @@ int CopyText(std::string_view text, char* out, int out_size) {
     std::memset(out, 0, static_cast<size_t>(out_size));
     int used = 0;
     for (size_t i = 0; i < text.size();) {
-        const int n = platform::IsSjisLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+        const int n = static_cast<int>(platform::SjisCharLength(text, i));
         if (used + n > out_size - 1) {
             break;
         }

@@ -9,11 +9,6 @@
 
 namespace {
 
-// Bytes of the character at `i`: a lead byte cut off by the end counts alone.
-int CharLength(const char* text, int length, int i) {
-    return platform::IsSjisLeadByte(text[i]) && i + 1 < length ? 2 : 1;
-}
-
 bool IsDelimiter(char c, char delimiter_a, int delimiter_b) {
     return c == delimiter_a ||
            (delimiter_b != CCsvText::kNoDelimiter && static_cast<unsigned char>(c) == delimiter_b);
@@ -28,7 +23,8 @@ void CopyChars(const char* text, int begin, int end, char* out, int out_size) {
 int FindDelimiter(const char* text, int length, int start, char delimiter_a, int delimiter_b) {
     int i = start;
     while (i < length && !IsDelimiter(text[i], delimiter_a, delimiter_b)) {
-        i += CharLength(text, length, i);
+        i += static_cast<int>(platform::SjisCharLength(
+            std::string_view(text, static_cast<size_t>(length)), static_cast<size_t>(i)));
     }
     return i < length ? i : length;
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/bounded_text.h"
 #include "graphics/blend_tables.h"
-#include "platform/text_encoding.h"
 
 CDIB::CDIB() {
     SetHandlerName("CDIB");
@@ -65,16 +65,7 @@ void CDIB::Release() {
 }
 
 void CDIB::SetFileName(const char* name) {
-    size_t n = 0;
-    while (name[n] != '\0') {
-        const size_t step = platform::IsSjisLeadByte(name[n]) && name[n + 1] != '\0' ? 2 : 1;
-        if (n + step > sizeof fileName_ - 1) {
-            break;
-        }
-        n += step;
-    }
-    std::memset(fileName_, 0, sizeof fileName_);
-    std::memcpy(fileName_, name, n);
+    core::CopyText(name, fileName_, sizeof fileName_);
 }
 
 uint8_t* CDIB::GetPixelPtr(int x, int y) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/bounded_text.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/glyph_compositing_alpha.h"
 #include "platform/font_catalog.h"
@@ -12,20 +13,6 @@ namespace {
 
 // The renderer the font enumeration files its families into.
 CTextRenderer* g_textRenderer = nullptr;
-
-// Copies at most `capacity - 1` bytes of `name`, never ending on a lone Shift-JIS lead byte.
-void CopyFaceName(char* target, size_t capacity, const char* name) {
-    size_t n = 0;
-    while (name[n] != '\0') {
-        const size_t width = platform::IsSjisLeadByte(name[n]) && name[n + 1] != '\0' ? 2 : 1;
-        if (n + width > capacity - 1) {
-            break;
-        }
-        n += width;
-    }
-    std::memcpy(target, name, n);
-    target[n] = '\0';
-}
 
 // The surface's pixels and alpha plane, or no pixels when there is nothing to draw into.
 graphics::GlyphTarget TargetOf(CDirectDrawSurface& surface, bool with_alpha) {
@@ -53,7 +40,7 @@ struct CTextRenderer::Cells {
 CTextRenderer::CTextRenderer() : CTextRenderer(platform::ProcessGlyphRasterizer()) {}
 
 CTextRenderer::CTextRenderer(platform::GlyphRasterizer& rasterizer) : rasterizer_(rasterizer) {
-    CopyFaceName(face_, sizeof(face_), "ＭＳ ゴシック");
+    core::CopyText("ＭＳ ゴシック", face_, sizeof(face_));
     g_textRenderer = this;
 }
 
@@ -70,7 +57,7 @@ void CTextRenderer::Init(WindowHandle /*window*/) {
         [](const platform::LogFontRecord& font, uint32_t font_type) {
             EnumFontCallback(&font, nullptr, font_type, 0);
         });
-    CopyFaceName(face_, sizeof(face_), "ＭＳ ゴシック");
+    core::CopyText("ＭＳ ゴシック", face_, sizeof(face_));
     red_ = green_ = blue_ = 255;
     weight_ = 400;
     escapement_ = 0;
@@ -137,7 +124,7 @@ bool CTextRenderer::SetMode(int mode) {
 }
 
 bool CTextRenderer::SetFace(const char* name) {
-    CopyFaceName(face_, sizeof(face_), name != nullptr ? name : "");
+    core::CopyText(name != nullptr ? name : "", face_, sizeof(face_));
     return true;
 }
 
@@ -148,7 +135,7 @@ bool CTextRenderer::PrepareFont(platform::LogFontRecord& font) const {
     font.weight = weight_;
     font.char_set = platform::kDefaultCharSet;
     font.clip_precision = 0x90;
-    CopyFaceName(font.face_name, sizeof(font.face_name), face_);
+    core::CopyText(face_, font.face_name, sizeof(font.face_name));
     return true;
 }
 

@@ -136,8 +136,8 @@ void CMessageText::DrawRuby(const SMessageLayout& layout, int k, CDirectDrawSurf
     renderer_.SetColor(colour[0], colour[1], colour[2]);
     const int n = static_cast<int>(strnlen(entry.text, sizeof entry.text));
     for (int at = 0; at < n;) {
-        const int bytes =
-            platform::IsSjisLeadByte(static_cast<uint8_t>(entry.text[at])) && at + 1 < n ? 2 : 1;
+        const int bytes = static_cast<int>(platform::SjisCharLength(
+            std::string_view(entry.text, static_cast<size_t>(n)), static_cast<size_t>(at)));
         char character[3] = {entry.text[at], bytes == 2 ? entry.text[at + 1] : '\0', '\0'};
         const SCellPos p = GetRubyCharPos(layout, k, at);
         DrawCharacter(surface, character, x + p.x, y + p.y);
@@ -212,7 +212,8 @@ int CMessageText::DrawString(const char* text, CDirectDrawSurface* surface, int 
             advance = 0;
             continue;
         }
-        const int bytes = platform::IsSjisLeadByte(byte) && at + 1 < length ? 2 : 1;
+        const int bytes = static_cast<int>(platform::SjisCharLength(
+            std::string_view(text, static_cast<size_t>(length)), static_cast<size_t>(at)));
         char character[3] = {text[at], bytes == 2 ? text[at + 1] : '\0', '\0'};
         if (vertical_) {
             renderer_.SetPos(surface->GetWidth() - line_offset - y - size, advance + x);
