@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 #include "platform/text_encoding.h"
 
@@ -175,11 +176,51 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates a new file beside `path` under a name nobody has used yet and opens it for writing.
+// O_EXCL | O_NOFOLLOW: whatever already lies under a candidate name (a file, a symbolic or a
+// hard link someone planted) is never opened, so no other file can be written through it.
+int CreateFreshFileBeside(const std::string& path, std::string& temporary) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + ".";
+        for (int i = 0; i < 8; ++i) {
+            temporary += kLetters[random() % (sizeof(kLetters) - 1)];
+        }
+        temporary += ".tmp";
+        const int fd =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+bool SyncFolderOf(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // EINVAL: a file system that cannot flush a folder, where the rename is all there is.
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    return close(fd) == 0 && synced;
+}
 }  // namespace
 
 bool AppendToFile(std::string_view game_path, std::string_view bytes) {
-    const int fd =
-        open(HostPath(game_path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // O_NOFOLLOW: a link planted under the log's name is refused rather than written through.
+    const int fd = open(HostPath(game_path).c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;
     }
@@ -189,8 +230,8 @@ bool AppendToFile(std::string_view game_path, std::string_view bytes) {
 
 bool ReplaceFile(std::string_view game_path, std::string_view bytes) {
     const std::string path = HostPath(game_path);
-    const std::string temporary = path + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string temporary;
+    const int fd = CreateFreshFileBeside(path, temporary);
     if (fd < 0) {
         return false;
     }
@@ -199,7 +240,8 @@ bool ReplaceFile(std::string_view game_path, std::string_view bytes) {
         unlink(temporary.c_str());
         return false;
     }
-    return true;
+    // The rename itself only lasts a crash once the folder's entry is on disk.
+    return SyncFolderOf(path);
 }
 
 }  // namespace platform

@@ -42,10 +42,14 @@ bool IsFileReadable(std::string_view game_path);
 bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds);
 // Creates the folder; true when it exists afterwards.
 bool MakeDirectory(std::string_view game_path);
-// Appends the bytes to the file, creating it when missing; false when it cannot be written.
+// Appends the bytes to the file, creating it when missing; false when it cannot be written or
+// its name is a symbolic link.
 bool AppendToFile(std::string_view game_path, std::string_view bytes);
-// Writes the bytes to a temporary file beside it, flushes it to disk and renames it over the
-// file, so the old file stays whole until the new one is; false when that fails.
+// The one way the game writes a whole file: the bytes go to a temporary file created fresh
+// beside it (never through a file or link already there), are flushed to disk and renamed
+// over the file, and the folder is flushed, so the old file stays whole until the new one is;
+// false when any step fails. A symbolic link under the file's own name is replaced, not
+// followed.
 bool ReplaceFile(std::string_view game_path, std::string_view bytes);
 // Deletes the file; true when it is gone afterwards (a missing file is no error).
 bool RemoveFile(std::string_view game_path);

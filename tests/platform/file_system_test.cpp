@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "../support/temp_folder.h"
 #include "platform/text_encoding.h"
@@ -48,6 +49,38 @@ TEST(FileSystem, ReadsAppendsAndMakesFolders) {
     EXPECT_TRUE(platform::FileModificationTime(root + "log.txt", seconds));
     EXPECT_GT(seconds, 0);
     EXPECT_FALSE(platform::FileModificationTime(root + "none", seconds));
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Links planted where a writer might put its temporary file or its log: the file they point at
+// must stay as it was, and the written file must hold exactly the new bytes.
+TEST(FileSystem, WritesNeverGoThroughPlantedLinks) {
+    testing_support::TempFolder folder;
+    const std::string root = folder.Path();
+    const std::string victim = root + "victim.txt";
+    std::ofstream(victim) << "keep";
+    std::ofstream(root + "kidoku.dat") << "old";
+    std::filesystem::create_symlink(victim, root + "kidoku.dat.new");
+    std::filesystem::create_hard_link(victim, root + "kidoku.dat.tmp");
+
+    EXPECT_TRUE(platform::ReplaceFile(root + "kidoku.dat", "fresh"));
+    EXPECT_EQ(Contents(root + "kidoku.dat"), "fresh");
+    EXPECT_EQ(Contents(victim), "keep");
+    // Nothing but the planted links and the two files is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+                            std::filesystem::directory_iterator()),
+              4);
+
+    // A log name that is a link is refused, not written through.
+    std::filesystem::create_symlink(victim, root + "GameErrorLog.txt");
+    EXPECT_FALSE(platform::AppendToFile(root + "GameErrorLog.txt", "line"));
+    EXPECT_EQ(Contents(victim), "keep");
 }
 
 }  // namespace
