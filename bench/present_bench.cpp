@@ -11,7 +11,7 @@
 #include "graphics/draw.h"
 #include "graphics/surface_registry.h"
 #include "platform/clock.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 
 namespace {
 

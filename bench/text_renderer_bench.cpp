@@ -9,8 +9,8 @@
 
 #include "graphics/direct_draw_surface.h"
 #include "graphics/text_renderer.h"
-#include "platform/font_catalog.h"
-#include "platform/font_rasterizer.h"
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_rasterizer.h"
 #include "platform/text_encoding.h"
 
 namespace {

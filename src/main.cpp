@@ -1,8 +1,8 @@
 // The program: the game in a real window on the desktop.
-#include "core/game_app.h"
-#include "core/game_entry.h"
-#include "core/process_objects.h"
-#include "platform/sdl_window_system.h"
+#include "app/game_app.h"
+#include "app/game_entry.h"
+#include "app/process_objects.h"
+#include "platform/sdl/sdl_window_system.h"
 #include "platform/window_messages.h"
 
 int main() {

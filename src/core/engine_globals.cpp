@@ -31,7 +31,3 @@ void InitGlobals(uintptr_t instance, uintptr_t previous_instance, const std::str
     globals.title = LoadStringResource(title_string).substr(0, kStringResourceMax - 1);
     globals.class_name = LoadStringResource(class_string).substr(0, kStringResourceMax - 1);
 }
-
-CKLVApp* GetApp() {
-    return GetEngineGlobals().application;
-}

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-class CKLVApp;
-
 struct EngineGlobals {
     uintptr_t instance = 0;
     uintptr_t previous_instance = 0;
@@ -15,7 +13,6 @@ struct EngineGlobals {
     std::string title;       // Shift-JIS, at most 256 bytes
     std::string class_name;  // at most 256 bytes
     std::string work_dir;    // ends with "\"
-    CKLVApp* application = nullptr;
 };
 
 EngineGlobals& GetEngineGlobals();
@@ -24,9 +21,6 @@ EngineGlobals& GetEngineGlobals();
 // the program's string table.
 void InitGlobals(uintptr_t instance, uintptr_t previous_instance, const std::string& command_line,
                  int show_command, int icon_resource, int title_string, int class_string);
-
-// The one application object; null until CKLVApp::Run has created the window.
-CKLVApp* GetApp();
 
 // The program's string table: the text of string resource `id`, "" when there is none.
 std::string LoadStringResource(int id);

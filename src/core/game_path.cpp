@@ -68,4 +68,8 @@ std::string_view ExtensionOf(std::string_view path) {
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
+bool HasExtension(std::string_view path, std::string_view extension) {
+    return NormalizeName(ExtensionOf(path)) == NormalizeName(extension);
+}
+
 }  // namespace core

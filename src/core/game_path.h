@@ -7,6 +7,9 @@
 
 namespace core {
 
+// The size of a path buffer of the game, its terminating NUL included.
+inline constexpr size_t kPathSize = 260;
+
 // The name with every single-byte A to Z made a to z; double-byte characters stay as they are.
 std::string NormalizeName(std::string_view name);
 
@@ -19,5 +22,9 @@ size_t FileNameStart(std::string_view path);
 
 // The file name's extension without the dot, empty when there is none.
 std::string_view ExtensionOf(std::string_view path);
+
+// True when the path's extension is `extension`, letters compared without case; an empty
+// `extension` matches a path without one.
+bool HasExtension(std::string_view path, std::string_view extension);
 
 }  // namespace core

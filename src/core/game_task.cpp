@@ -1,15 +1,16 @@
 #include "core/game_task.h"
 
-#include "core/engine_globals.h"
-#include "core/klv_app.h"
+#include "core/engine_host.h"
+#include "core/message_dispatcher.h"
+#include "core/task_list.h"
 #include "platform/window_messages.h"
 
 namespace {
 CTaskList& Tasks() {
-    return GetApp()->GetTaskList();
+    return *core::HostTaskList();
 }
 CMessageDispatcher& Dispatcher() {
-    return GetApp()->GetWindow().GetDispatcher();
+    return *core::HostDispatcher();
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "graphics/effect_tables.h"
+#include "core/float_sine.h"
 
 namespace {
 
@@ -23,17 +23,11 @@ int TableIndex(float angle) {
     return static_cast<int>(wrapped);
 }
 
-// Read from the process tables; before they are built the same entries are computed.
 void SineCosine(float angle, float& s, float& c) {
     const size_t i = static_cast<size_t>(TableIndex(angle));
-    const auto& sine = GetEffectTables().float_sine;
-    if (sine.size() == CEffectTables::kFloatSineSize) {
-        s = sine[i];
-        c = sine[i + kCosineOffset];
-    } else {
-        s = CEffectTables::FloatSineEntry(i);
-        c = CEffectTables::FloatSineEntry(i + kCosineOffset);
-    }
+    const std::span<const float> sine = core::FloatSineTable();
+    s = sine[i];
+    c = sine[i + kCosineOffset];
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "core/engine_globals.h"
-#include "core/klv_app.h"
 #include "graphics/pixel_convert.h"
+#include "graphics/present_callback.h"
 #include "graphics/surface_registry.h"
 #include "platform/window_messages.h"
 
@@ -111,9 +110,7 @@ int CDirectDrawSurface::OnMessage(WindowHandle, uint32_t message, uintptr_t, int
         }
         dirty_ = SurfaceRect{0, 0, GetWidth(), GetHeight()};
     }
-    if (CKLVApp* app = GetApp()) {
-        app->GetDraw().Flip();
-    }
+    graphics::PresentScreen();
     return 0;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/engine_globals.h"
+#include "core/engine_host.h"
 #include "core/engine_log.h"
-#include "core/klv_app.h"
+#include "core/message_dispatcher.h"
 #include "graphics/direct_draw_manager.h"
 #include "platform/display.h"
 #include "platform/window.h"
@@ -35,11 +35,6 @@ const char* DisplayChangeName(uint32_t message) {
     }
 }
 
-CMessageDispatcher* MainDispatcher() {
-    CKLVApp* app = GetApp();
-    return app != nullptr ? &app->GetWindow().GetDispatcher() : nullptr;
-}
-
 }  // namespace
 
 CDraw::CDraw() {
@@ -61,7 +56,7 @@ int CDraw::Init(WindowHandle window, int width, int height, int fullscreen, uint
     if (manager.Init(window, width, height, fullscreen, no_direct_draw) != 0) {
         GetEngineLog().Printf("DirectDrawManagerの初期化に失敗");
     }
-    CMessageDispatcher* dispatcher = MainDispatcher();
+    CMessageDispatcher* dispatcher = core::HostDispatcher();
     if (dispatcher != nullptr) {
         dispatcher->Add(&manager);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/float_sine.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -11,7 +12,6 @@ constexpr double kInvPi = 0.3183098861837907;
 constexpr double kInvTwoPi = 0.15915494309189535;
 constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kFloatSineStep = 0.00153398046875;
 constexpr double kTrigStep = 0.006135923151542565;  // 2 pi / 1024
 constexpr size_t kClampRun = 2048;
 
@@ -49,10 +49,6 @@ size_t CEffectTables::StoredSize(int width, int height) {
     return pixels + kClampSize + 6 * 2 * pixels + 2 * 2 * kTrigSize;
 }
 
-float CEffectTables::FloatSineEntry(size_t i) {
-    return static_cast<float>(std::sin(static_cast<double>(i) * kFloatSineStep));
-}
-
 void CEffectTables::Build(int width, int height, std::span<const uint8_t> stored) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (auto* map : {&centred_angle, &centred_distance, &top_angle, &top_distance, &ring_value,
@@ -63,11 +59,8 @@ void CEffectTables::Build(int width, int height, std::span<const uint8_t> stored
     cosine1024.assign(kTrigSize, 0);
     clamp.assign(kClampSize, 0);
     dither.assign(pixels, 0);
-    float_sine.resize(kFloatSineSize);
-
-    for (size_t i = 0; i < kFloatSineSize; ++i) {
-        float_sine[i] = FloatSineEntry(i);
-    }
+    const std::span<const float> sine = core::FloatSineTable();
+    float_sine.assign(sine.begin(), sine.end());
     if (ReadStored(width, height, stored)) {
         return;
     }

@@ -9,13 +9,15 @@
 #include <span>
 #include <vector>
 
+#include "core/float_sine.h"
+
 class CEffectTables {
   public:
     // Entries of the clamp table; read at kClampZero + v it gives 0 for v < 0, else v / 2048.
     static constexpr size_t kClampSize = 1048576;
     static constexpr size_t kClampZero = kClampSize / 2;
     static constexpr size_t kTrigSize = 1024;
-    static constexpr size_t kFloatSineSize = 5120;
+    static constexpr size_t kFloatSineSize = core::kFloatSineSize;
 
     CEffectTables() = default;
     virtual ~CEffectTables() = default;
@@ -30,7 +32,7 @@ class CEffectTables {
     // The byte size of a table file for a width x height screen.
     static size_t StoredSize(int width, int height);
     // Entry i of the float sine: sin(i * 0.00153398046875), computed in double precision.
-    static float FloatSineEntry(size_t i);
+    static float FloatSineEntry(size_t i) { return core::FloatSineEntry(i); }
 
     // Maps of width * height entries, row by row from the top.
     std::vector<int16_t> centred_angle;     // angle-like value about the screen centre

@@ -6,7 +6,7 @@
 #include "core/bounded_text.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/glyph_compositing_alpha.h"
-#include "platform/font_catalog.h"
+#include "platform/fonts/font_catalog.h"
 #include "platform/text_encoding.h"
 
 namespace {

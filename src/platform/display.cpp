@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/headless_display.h"
-#include "platform/sdl_display.h"
+#include "platform/headless/headless_display.h"
+#include "platform/sdl/sdl_display.h"
 
 namespace platform {
 

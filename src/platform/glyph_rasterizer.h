@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/font_record.h"
+#include "platform/fonts/font_record.h"
 
 namespace platform {
 

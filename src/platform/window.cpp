@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
 
 namespace platform {

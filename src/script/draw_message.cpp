@@ -1,9 +1,9 @@
 #include "script/draw_message.h"
 
-#include "core/game_app.h"
+#include "core/task_list.h"
 #include "script/game_main.h"
 
-CDrawMessage::CDrawMessage(CGameApp& app) : app_(app) {
+CDrawMessage::CDrawMessage(script::GameServices& app) : app_(app) {
     SetName("CDrawMessage");
     SetHandlerName("CDrawMessage::【メッセージ表示を管理】");
     SetHandler(0, &CDrawMessage::OnUpdate);

@@ -9,13 +9,13 @@
 #include "core/game_task.h"
 
 class CDirectDrawSurface;
-class CGameApp;
+#include "script/game_services.h"
 
 class CDrawMessage : public CGameTask {
   public:
     static constexpr uint32_t kPriority = 0x90000000;
 
-    explicit CDrawMessage(CGameApp& app);
+    explicit CDrawMessage(script::GameServices& app);
 
     // Stores the target and starts the task, after the game main task and before the system
     // button bar in each pass.
@@ -27,6 +27,6 @@ class CDrawMessage : public CGameTask {
     int OnDraw();
 
   private:
-    CGameApp& app_;
+    script::GameServices& app_;
     CDirectDrawSurface* target_ = nullptr;
 };

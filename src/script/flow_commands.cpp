@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/decimal_reader.h"
-#include "core/game_app.h"
+#include "core/game_path.h"
 #include "core/random.h"
 #include "platform/text_encoding.h"
 #include "script/game_main.h"
@@ -175,7 +175,7 @@ int CScriptCommands::IsConditionTrue(const CGameMain& game, const char* conditio
 }
 
 int CScriptCommands::If(CGameMain& game, const SCommandArgs& args) {
-    const bool file_form = CGameApp::HasExtension(args[0], "txt") != 0;
+    const bool file_form = core::HasExtension(args[0], "txt") != 0;
     const int start = file_form ? 2 : 1;
     if (args.count < start) {
         return kScriptDone;

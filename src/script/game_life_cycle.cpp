@@ -4,10 +4,15 @@
 
 #include "core/bounded_text.h"
 #include "core/engine_time.h"
-#include "core/game_app.h"
+#include "core/error_log.h"
+#include "core/game_path.h"
+#include "graphics/draw.h"
 #include "platform/file_system.h"
+#include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
+#include "script/message_text.h"
+#include "script/name_list.h"
 #include "script/script_parser.h"
 #include "script/sjis_text.h"
 #include "script/variable_manager.h"
@@ -229,7 +234,7 @@ int CGameMain::StopVoices() {
 }
 
 int CGameMain::DeleteSaveFile(const char* name) {
-    char path[CGameApp::kPathSize];
+    char path[core::kPathSize];
     if (app_.MakeInstallPath((std::string("save/") + name).c_str(), sizeof path, path)) {
         platform::RemoveFile(path);
     }

@@ -1,11 +1,13 @@
 #include "script/game_main.h"
 
-#include "core/game_app.h"
+#include "core/task_list.h"
+#include "graphics/draw.h"
 #include "platform/window_messages.h"
+#include "script/draw_message.h"
 #include "script/number_argument.h"
 #include "script/script_parser.h"
 
-CGameMain::CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables,
+CGameMain::CGameMain(script::GameServices& app, CScriptParser& parser, CVariableManager& variables,
                      CKidokuManager& read_marks)
     : app_(app), parser_(parser), variables_(variables), read_marks_(read_marks) {
     SetName("CGameMain");

@@ -20,7 +20,7 @@
 #include "script/script_result.h"
 #include "script/script_state.h"
 
-class CGameApp;
+#include "script/game_services.h"
 class CKidokuManager;
 class CScriptParser;
 class CVariableManager;
@@ -52,7 +52,7 @@ class CGameMain : public CGameTask {
     static constexpr int kClick = 2;
     static constexpr int kClickDown = 3;
 
-    CGameMain(CGameApp& app, CScriptParser& parser, CVariableManager& variables,
+    CGameMain(script::GameServices& app, CScriptParser& parser, CVariableManager& variables,
               CKidokuManager& read_marks);
     ~CGameMain() override;
 
@@ -264,7 +264,7 @@ class CGameMain : public CGameTask {
     int32_t letterbox_strength_ = 0;
     int32_t scene_mode_ = 0;
 
-    CGameApp& app_;
+    script::GameServices& app_;
     CScriptParser& parser_;
     CVariableManager& variables_;
     CKidokuManager& read_marks_;

@@ -4,10 +4,12 @@
 
 #include "core/bounded_text.h"
 #include "core/engine_time.h"
-#include "core/game_app.h"
+#include "core/error_log.h"
 #include "platform/text_encoding.h"
+#include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
+#include "script/message_text.h"
 #include "script/script_parser.h"
 
 namespace {

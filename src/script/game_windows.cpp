@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/engine_time.h"
-#include "core/game_app.h"
+
 #include "script/game_main.h"
 #include "script/message_text.h"
 #include "script/name_list.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/archive_slots.h"
-#include "core/game_app.h"
+
 #include "script/table_lines.h"
 
 int CImageAliasTable::Load(const char* file) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-class CGameApp;
+#include "script/game_services.h"
 
 struct SImageAlias {
     char alias[260];
@@ -19,7 +19,7 @@ class CImageAliasTable {
   public:
     static constexpr int kMaxRows = 300;
 
-    explicit CImageAliasTable(CGameApp& app) : app_(app) {}
+    explicit CImageAliasTable(script::FileService& app) : app_(app) {}
 
     // Empties the table, then reads `file` from the data archive: a header line, then one row
     // a line (every line counts, at most kMaxRows); each field is taken only when it is not
@@ -30,7 +30,7 @@ class CImageAliasTable {
     int GetCount() const { return count_; }
 
   private:
-    CGameApp& app_;
+    script::FileService& app_;
     int32_t count_ = 0;
     std::unique_ptr<SImageAlias[]> rows_ = std::make_unique<SImageAlias[]>(kMaxRows);  // 230 KB
 };

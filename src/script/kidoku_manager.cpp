@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/arc_file.h"
 #include "core/archive_slots.h"
 #include "core/bounded_text.h"
-#include "core/game_app.h"
+#include "core/error_log.h"
+#include "core/game_path.h"
 #include "platform/file_system.h"
 #include "script/script_parser.h"
 #include "script/sjis_text.h"
@@ -59,7 +61,7 @@ struct Reader {
 
 }  // namespace
 
-CKidokuManager::CKidokuManager(CGameApp& files, CScriptParser& parser)
+CKidokuManager::CKidokuManager(script::FileService& files, CScriptParser& parser)
     : files_(files), parser_(parser) {}
 
 bool CKidokuManager::IsPageStop(const char* item) {
@@ -97,7 +99,7 @@ int CKidokuManager::Build(const CArcFile& scripts) {
     Destroy();
     for (const auto& [key, entry] : scripts.GetIndex()) {
         const char* name = entry.name;
-        const bool script = CGameApp::HasExtension(name, "txt") || CGameApp::HasExtension(name, "");
+        const bool script = core::HasExtension(name, "txt") || core::HasExtension(name, "");
         if (!script || CScriptParser::Equals(name, "ver.txt")) {
             continue;
         }

@@ -10,12 +10,12 @@
 #include "script/script_state.h"
 
 class CArcFile;
-class CGameApp;
+#include "script/game_services.h"
 class CScriptParser;
 
 class CKidokuManager {
   public:
-    CKidokuManager(CGameApp& files, CScriptParser& parser);
+    CKidokuManager(script::FileService& files, CScriptParser& parser);
 
     // One entry, zeroed, for each script of the archive ("txt" or no extension, not
     // "ver.txt") that holds a page stop or a choice, in the archive's name order.
@@ -67,7 +67,7 @@ class CKidokuManager {
     SEntry* Current();
     const SEntry* Current() const;
 
-    CGameApp& files_;
+    script::FileService& files_;
     CScriptParser& parser_;
     std::vector<SEntry> entries_;
     int current_ = -1;

@@ -30,7 +30,7 @@ bool InList(const char* list, const char* character) {
 
 }  // namespace
 
-CMessageText::CMessageText(CGameApp& app, CTextRenderer& renderer)
+CMessageText::CMessageText(script::FileService& app, CTextRenderer& renderer)
     : app_(app), renderer_(renderer) {}
 
 CMessageText::~CMessageText() = default;

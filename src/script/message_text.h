@@ -11,7 +11,7 @@
 #include "script/message_window.h"
 
 class CDirectDrawSurface;
-class CGameApp;
+#include "script/game_services.h"
 class CTextRenderer;
 
 struct SIconRow {
@@ -30,7 +30,7 @@ class CMessageText {
     // Style mode 2 draws smoothed glyphs.
     static constexpr int kDefaultStyleMode = 2;
 
-    CMessageText(CGameApp& app, CTextRenderer& renderer);
+    CMessageText(script::FileService& app, CTextRenderer& renderer);
     ~CMessageText();
     CMessageText(const CMessageText&) = delete;
     CMessageText& operator=(const CMessageText&) = delete;
@@ -135,7 +135,7 @@ class CMessageText {
     int LineHeight(const SMessageLayout& layout, int line, int fallback) const;
     int Spacing() const;
 
-    CGameApp& app_;
+    script::FileService& app_;
     CTextRenderer& renderer_;
 
     int32_t style_mode_ = kDefaultStyleMode;

@@ -2,7 +2,6 @@
 // character-by-character reveal from the page surface, and plain strings.
 #include <cstring>
 
-#include "core/game_app.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/text_renderer.h"
 #include "platform/text_encoding.h"

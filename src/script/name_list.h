@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CGameApp;
+#include "script/game_services.h"
 
 struct SNameRow {
     char name[32];
@@ -23,7 +23,7 @@ class CNameList {
   public:
     static constexpr int kMaxRows = 200;
 
-    explicit CNameList(CGameApp& app) : app_(app) {}
+    explicit CNameList(script::FileService& app) : app_(app) {}
 
     // Empties the list, then reads `file` from the data archive: a header line, then one row a
     // line, at most kMaxRows. A missing file leaves the list empty. Returns 1.
@@ -33,7 +33,7 @@ class CNameList {
     int GetCount() const { return count_; }
 
   private:
-    CGameApp& app_;
+    script::FileService& app_;
     SNameRow rows_[kMaxRows] = {};
     int32_t count_ = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "core/archive_slots.h"
 #include "core/bounded_text.h"
-#include "core/game_app.h"
+
 #include "script/sjis_text.h"
 
 namespace {
@@ -182,7 +182,7 @@ int FindBracket(const char* text, int size, int position, char* out, int out_siz
 
 }  // namespace
 
-CScriptParser::CScriptParser(CGameApp& files)
+CScriptParser::CScriptParser(script::FileService& files)
     : files_(files), work_(std::make_unique<char[]>(kWorkSize)) {}
 
 int CScriptParser::LoadScript(const char* name, SScriptState& state) {

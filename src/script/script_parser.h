@@ -11,7 +11,7 @@
 
 #include "script/script_state.h"
 
-class CGameApp;
+#include "script/game_services.h"
 
 class CScriptParser {
   public:
@@ -21,7 +21,7 @@ class CScriptParser {
     static constexpr int kMaxArgs = 50;
 
     // Scripts are read through the application's file loader.
-    explicit CScriptParser(CGameApp& files);
+    explicit CScriptParser(script::FileService& files);
 
     // Reads a script from the script archive into the state's text and size: 1, or 0 with
     // no text when the loader fails (it has logged the name).
@@ -61,7 +61,7 @@ class CScriptParser {
     static int PopCall(SCallStack& stack, char* name_out, int name_size);
 
   private:
-    CGameApp& files_;
+    script::FileService& files_;
     std::unique_ptr<char[]> work_;
     int work_size_ = kWorkSize;
 };

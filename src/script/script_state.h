@@ -23,7 +23,8 @@ static_assert(sizeof(SCallStack) == 3604, "the call stack is stored raw in save 
 
 struct SScriptState {
     char name[kScriptNameSize] = {};
-    uint8_t* text = nullptr;  // the loader's buffer of the file's bytes; CGameApp::FreeBuffer
+    uint8_t* text =
+        nullptr;  // the loader's buffer of the file's bytes; script::FileService::FreeBuffer
     int32_t size = 0;
     int32_t label_count = 0;
     std::unique_ptr<SScriptLabel[]> labels;

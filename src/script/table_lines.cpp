@@ -5,11 +5,10 @@
 
 #include "core/archive_slots.h"
 #include "core/csv_text.h"
-#include "core/game_app.h"
 
 namespace script {
 
-int ForEachTableLine(CGameApp& app, const char* name, int skip_lines,
+int ForEachTableLine(script::FileService& app, const char* name, int skip_lines,
                      const std::function<bool(const char* line)>& visit) {
     uint8_t* bytes = nullptr;
     uint32_t size = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-class CGameApp;
+#include "script/game_services.h"
 
 namespace script {
 
@@ -15,7 +15,7 @@ constexpr int kTableFieldSize = 1024;
 // Reads `name` from the data archive and hands every line after the first `skip_lines` to
 // `visit`, zero-ended and cut to a CSV line's length; `visit` answers false to stop. 0 when the
 // file could not be read (the loader has logged it), else 1.
-int ForEachTableLine(CGameApp& app, const char* name, int skip_lines,
+int ForEachTableLine(script::FileService& app, const char* name, int skip_lines,
                      const std::function<bool(const char* line)>& visit);
 
 // Field n (from 0) of a line into out, zero-filled to out_size and cut on a character

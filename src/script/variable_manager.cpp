@@ -7,7 +7,7 @@
 #include "core/bounded_text.h"
 #include "core/csv_text.h"
 #include "core/decimal_reader.h"
-#include "core/game_app.h"
+
 #include "script/sjis_text.h"
 
 namespace {

@@ -26,12 +26,12 @@ struct SStringVariable {
 };
 static_assert(sizeof(SStringVariable) == 292);
 
-class CGameApp;
+#include "script/game_services.h"
 
 class CVariableManager {
   public:
     // Declarations are read through the application's file loader.
-    explicit CVariableManager(CGameApp& files) : files_(files) {}
+    explicit CVariableManager(script::FileService& files) : files_(files) {}
 
     // Reads the declarations from the data archive (the caller passes "variable.csv"). 0 when
     // the file cannot be read (the loader has logged it); the tables are then empty.
@@ -60,7 +60,7 @@ class CVariableManager {
     SNumericVariable* FindNumericRecord(const char* name) const;
     SStringVariable* FindStringRecord(const char* name) const;
 
-    CGameApp& files_;
+    script::FileService& files_;
     int numeric_count_ = 0;
     int string_count_ = 0;
     std::unique_ptr<SNumericVariable[]> numeric_;

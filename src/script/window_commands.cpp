@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/bounded_text.h"
-#include "core/game_app.h"
+
 #include "core/number_text.h"
 #include "script/game_main.h"
 #include "script/message_text.h"

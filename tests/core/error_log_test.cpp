@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../support/temp_folder.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/local_time.h"
 
 namespace {

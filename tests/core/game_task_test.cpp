@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/klv_app.h"
 #include "core/engine_globals.h"
-#include "core/klv_app.h"
 #include "platform/window_messages.h"
 
 namespace {
@@ -41,7 +41,7 @@ class Screen : public CGameTask {
 
 class GameTaskTest : public ::testing::Test {
   protected:
-    GameTaskTest() { GetEngineGlobals().application = &app; }
+    GameTaskTest() { SetApp(&app); }
     void Frame() {
         CTaskList& tasks = app.GetTaskList();
         tasks.BeginFrame();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/klv_app.h"
 #include "core/engine_globals.h"
 #include "core/engine_time.h"
-#include "core/klv_app.h"
-#include "platform/sdl_window_system.h"
+#include "platform/sdl/sdl_window_system.h"
 #include "platform/window_messages.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 #include "fuzz_check.h"
 #include "graphics/text_renderer.h"
 #include "script/message_text.h"

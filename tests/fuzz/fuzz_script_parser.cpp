@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 #include "fuzz_check.h"
 #include "script/script_parser.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 #include "fuzz_check.h"
 #include "script/number_argument.h"
 #include "script/variable_manager.h"

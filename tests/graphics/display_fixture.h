@@ -17,8 +17,8 @@
 #include "graphics/direct_draw_manager.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/surface_registry.h"
-#include "platform/headless_display.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/window.h"
 #include "png_fixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/grey_scale.h"
 #include "display_fixture.h"
+#include "graphics/grey_scale.h"
 #include "surface_fixture.h"
 
 namespace {

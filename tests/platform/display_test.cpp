@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/headless_display.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_window_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/font_catalog.h"
+#include "platform/fonts/font_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/font_rasterizer.h"
+#include "platform/fonts/font_rasterizer.h"
 
 #include <gtest/gtest.h>
 

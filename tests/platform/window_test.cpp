@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/letterbox.h"
-#include "platform/sdl_key_map.h"
+#include "platform/sdl/sdl_key_map.h"
 #include "platform/window_messages.h"
 
 namespace {

@@ -14,12 +14,12 @@
 
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
+#include "app/game_app.h"
 #include "core/archive_slots.h"
 #include "core/engine_globals.h"
-#include "core/game_app.h"
 #include "installed_game.h"
 #include "platform/clock.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
@@ -36,7 +36,7 @@ class GameScenario : public testing::Test {
         files_[core::kDataArchive]["variable.csv"] =
             "type,name,value,min,max\r\nNUM,g_scene_mode,0,0,1\r\n";
     }
-    ~GameScenario() override { GetEngineGlobals().application = nullptr; }
+    ~GameScenario() override { SetApp(nullptr); }
 
     void AddFile(int slot, const std::string& name, const std::string& bytes) {
         files_[slot][name] = bytes;
@@ -57,7 +57,7 @@ class GameScenario : public testing::Test {
         app_.GetErrorLog().Open(1, nullptr, (folder_.Path() + "GameErrorLog.txt").c_str());
         app_.OpenArchives();
         app_.SetArchiveMode(1);
-        GetEngineGlobals().application = &app_;
+        SetApp(&app_);
         app_.GetReadMarks().Build(*app_.GetArchive(core::kScriptArchive));
         app_.GetReadMarks().Load("kidoku.dat");
         app_.LoadKeyTable();

@@ -12,14 +12,14 @@
 
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
-#include "core/game_app.h"
-#include "core/game_entry.h"
+#include "app/game_app.h"
+#include "app/game_entry.h"
 #include "core/lib_table.h"
 #include "graphics/surface_registry.h"
 #include "installed_game.h"
 #include "lib/lib_scrambler.h"
 #include "platform/clock.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/instance_lock.h"
 #include "platform/window_messages.h"
 

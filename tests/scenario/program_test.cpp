@@ -8,11 +8,11 @@
 
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
-#include "core/game_app.h"
-#include "core/game_entry.h"
+#include "app/game_app.h"
+#include "app/game_entry.h"
 #include "installed_game.h"
 #include "platform/clock.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 #include "graphics/text_renderer.h"
 #include "script/message_text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 #include "script/number_argument.h"
 
 namespace {

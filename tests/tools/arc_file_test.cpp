@@ -11,7 +11,7 @@
 #include "core/archive_slots.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 
 namespace {
 

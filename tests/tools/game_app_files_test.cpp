@@ -10,13 +10,13 @@
 
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
+#include "app/game_app.h"
 #include "core/archive_slots.h"
-#include "core/game_app.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
 #include "lib/lib_scrambler.h"
 #include "load_text.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "platform/local_time.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "../support/bmp_bytes.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
+#include "app/game_app.h"
 #include "core/archive_slots.h"
 #include "core/engine_log.h"
-#include "core/game_app.h"
 #include "graphics/alpha_map.h"
 #include "graphics/dib.h"
 #include "graphics/direct_draw_manager.h"
@@ -18,7 +18,7 @@
 #include "graphics/surface_registry.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 
 namespace {
 

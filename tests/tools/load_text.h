@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/game_app.h"
+#include "app/game_app.h"
 
 inline std::string LoadText(CGameApp& app, const char* name, int slot) {
     uint8_t* buffer = nullptr;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "../support/scoped_env.h"
+#include "app/game_app.h"
 #include "core/csv_text.h"
-#include "core/game_app.h"
 #include "load_text.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../support/temp_folder.h"
+#include "app/game_app.h"
 #include "core/archive_slots.h"
-#include "core/game_app.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
-#include "platform/headless_window_system.h"
+#include "platform/headless/headless_window_system.h"
 #include "script/script_parser.h"
 #include "script/variable_manager.h"
 

@@ -1,0 +1,9 @@
+#include "app/game_app.h"
+
+CGameApp::CGameApp() {
+    CreateArchives();
+}
+
+CGameApp::~CGameApp() {
+    DeleteArchives();
+}

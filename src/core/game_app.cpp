@@ -1,9 +1,0 @@
-#include "core/game_app.h"
-
-CGameApp::CGameApp() {
-    CreateArchives();
-}
-
-CGameApp::~CGameApp() {
-    DeleteArchives();
-}

@@ -1,0 +1,64 @@
+// What the script layer asks of the game application: the file services that every reader of
+// game data goes through, and the game's shared objects that the game main object and the
+// message drawing task work with. The application implements both; tests may too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CAlphaMap;
+class CArcFile;
+class CDirectDrawSurface;
+class CDraw;
+class CDrawMessage;
+class CErrorLog;
+class CGameMain;
+class CMessageText;
+class CNameList;
+class CTaskList;
+
+namespace script {
+
+class FileService {
+  public:
+    // Frees *buffer, then reads the whole file into a new zero-filled buffer that the caller
+    // releases with FreeBuffer. 1 read; 0 after a log line.
+    virtual int LoadFile(const char* name, int slot, uint8_t** buffer, uint32_t* size) = 0;
+    virtual int FreeBuffer(uint8_t** buffer) = 0;
+    virtual int FileExists(const char* name, int slot) = 0;
+    // 1 when data files are read from the archives.
+    virtual int IsArchiveMode() const = 0;
+    // Picture loaders: each empties its target first, then reads the picture from the given
+    // archive, or from the picture archive holding the name when none is given. Always 1:
+    // the target itself shows whether the read succeeded.
+    virtual int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) = 0;
+    virtual int LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) = 0;
+    // The install folder, ending with a separator.
+    virtual const std::string& GetInstallFolder() const = 0;
+    // Install folder + name; 0 and an empty text when the name would leave the install folder
+    // or the path does not fit.
+    virtual int MakeInstallPath(const char* name, int size, char* out) const = 0;
+    // Creates install folder + name (an existing folder is no error); 0 when the name would
+    // leave the install folder or the folder cannot be made.
+    virtual int MakeFolder(const char* name) const = 0;
+    // Where failures of reading and writing are logged.
+    virtual CErrorLog& GetErrorLog() = 0;
+
+  protected:
+    ~FileService() = default;
+};
+
+class GameServices : public FileService {
+  public:
+    virtual CTaskList& GetTaskList() = 0;
+    virtual CDraw& GetDraw() = 0;
+    virtual CGameMain& GetGameMain() = 0;
+    virtual CDrawMessage& GetDrawMessage() = 0;
+    virtual CMessageText& GetMessageText() = 0;
+    virtual CNameList& GetNameList() = 0;
+
+  protected:
+    ~GameServices() = default;
+};
+
+}  // namespace script
