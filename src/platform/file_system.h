@@ -25,7 +25,11 @@ class InputFile {
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
+    // Opens a regular file only: a folder, a device or a named pipe is refused at once (a pipe
+    // without a writer would block the open).
     bool Open(std::string_view game_path);
+    // The same for a path already in the host's form (UTF-8, "/" separators).
+    bool OpenHostPath(const std::string& host_path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     uint64_t Size() const;
@@ -35,6 +39,12 @@ class InputFile {
   private:
     int fd_ = -1;
 };
+
+// What ReadWholeFile found.
+enum class ReadResult { kRead, kMissing, kTooLarge };
+// Reads the whole regular file into `out` when it holds at most `limit` bytes. A missing file,
+// or one that is no regular file, is kMissing; a larger one kTooLarge and nothing is read.
+ReadResult ReadWholeFile(const InputFile& file, size_t limit, std::string& out);
 
 // True when the file exists and can be opened for reading.
 bool IsFileReadable(std::string_view game_path);
@@ -51,6 +61,9 @@ bool AppendToFile(std::string_view game_path, std::string_view bytes);
 // false when any step fails. A symbolic link under the file's own name is replaced, not
 // followed.
 bool ReplaceFile(std::string_view game_path, std::string_view bytes);
+// Renames the file, replacing whatever lies under the new name (a link there is replaced, not
+// followed); true when it is done or there was no file to rename.
+bool RenameFile(std::string_view from_game_path, std::string_view to_game_path);
 // Deletes the file; true when it is gone afterwards (a missing file is no error).
 bool RemoveFile(std::string_view game_path);
 

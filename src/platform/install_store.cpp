@@ -1,12 +1,17 @@
 #include "platform/install_store.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
+
+// No install file needs more; a larger one (or an endless device) is refused unread.
+constexpr size_t kLargestInstallFile = 1 << 20;
 
 std::string Trim(std::string_view s) {
     const size_t first = s.find_first_not_of(" \t\r");
@@ -47,10 +52,18 @@ std::string InstallStore::DefaultPath() {
 
 bool InstallStore::Open(std::string_view key, const std::string& file_path) {
     values_.clear();
-    std::ifstream file(file_path, std::ios::binary);
-    if (!file) {
+    InputFile input;
+    input.OpenHostPath(file_path);
+    std::string bytes;
+    const ReadResult read = ReadWholeFile(input, kLargestInstallFile, bytes);
+    if (read == ReadResult::kTooLarge) {
+        std::fprintf(stderr, "install file %s is larger than %zu bytes; not read\n",
+                     file_path.c_str(), kLargestInstallFile);
+    }
+    if (read != ReadResult::kRead) {
         return false;
     }
+    std::istringstream file(bytes);
     const std::string wanted = UpperAscii(SjisToUtf8(key));
     bool found = false;
     bool inside = false;

@@ -19,7 +19,8 @@ class InstallStore {
     // Where the store lives, from the environment.
     static std::string DefaultPath();
 
-    // Reads the values of `key` from the file; false when the file or the key is missing.
+    // Reads the values of `key` from the file; false when the file or the key is missing, and
+    // when the file is no regular file or larger than any install file needs (1 MiB).
     bool Open(std::string_view key, const std::string& file_path = DefaultPath());
     void Close() { values_.clear(); }
 

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr char kMismatch[] = "既読情報が一致しませんので、既読情報を初期化します";
+constexpr char kNotSaved[] = "既読情報を保存できませんでした";
+constexpr char kOldFileSuffix[] = ".bak";
 constexpr char kFolder[] = "sys/";
 
 bool BeginsWith(const char* item, const char* prefix) {
@@ -97,36 +99,56 @@ CKidokuManager::SCounts CKidokuManager::CountFile(const char* script, int positi
 
 int CKidokuManager::Build(const CArcFile& scripts) {
     Destroy();
+    built_ = !scripts.GetPath().empty();
+    keep_old_file_ = false;
+    largest_file_ = 8;
     for (const auto& [key, entry] : scripts.GetIndex()) {
         const char* name = entry.name;
         const bool script = core::HasExtension(name, "txt") || core::HasExtension(name, "");
-        if (!script || CScriptParser::Equals(name, "ver.txt")) {
+        if (!script || CScriptParser::Equals(name, "ver.txt") || entry.stored_size == 0) {
             continue;
         }
-        const SCounts counts = CountFile(name, -1);
+        SScriptState state;
+        if (!parser_.LoadScript(name, state)) {
+            built_ = false;
+            continue;
+        }
+        const SCounts counts = Count(reinterpret_cast<const char*>(state.text), state.size, -1);
+        files_.FreeBuffer(&state.text);
         if (counts.stops == 0 && counts.choices == 0) {
             continue;
         }
+        // A stop or a choice takes at least one byte of its script, so neither flag array of
+        // a file written for this script, or for any script no longer than it, holds more.
+        largest_file_ += 8 + 2 * uint64_t{entry.unpacked_size};
         SEntry& made = entries_.emplace_back();
         made.stops.assign(counts.stops, 0);
         made.choices.assign(counts.choices, 0);
         core::CopyText(name, made.name, sizeof made.name);
     }
-    return 1;
+    if (!built_) {
+        Destroy();
+    }
+    return built_ ? 1 : 0;
 }
 
 int CKidokuManager::Load(const char* name) {
-    platform::InputFile file;
-    if (!file.Open(files_.GetInstallFolder() + kFolder + name)) {
+    if (!built_) {
         return 1;
     }
-    std::string bytes(file.Size(), '\0');
-    bytes.resize(file.ReadAt(0, bytes.data(), bytes.size()));
+    platform::InputFile file;
+    file.Open(files_.GetInstallFolder() + kFolder + name);
+    std::string bytes;
+    const platform::ReadResult read = platform::ReadWholeFile(file, largest_file_, bytes);
+    if (read == platform::ReadResult::kMissing) {
+        return 1;
+    }
     // The whole file is checked before any mark is taken over.
     Reader reader{bytes};
     uint32_t ignored = 0;
     uint32_t count = 0;
-    bool fits = reader.Word(ignored) && reader.Word(count) && count == entries_.size();
+    bool fits = read == platform::ReadResult::kRead && reader.Word(ignored) && reader.Word(count) &&
+                count == entries_.size();
     for (size_t i = 0; fits && i < entries_.size(); ++i) {
         uint32_t stops = 0;
         uint32_t choices = 0;
@@ -139,6 +161,7 @@ int CKidokuManager::Load(const char* name) {
     }
     if (!fits) {
         files_.GetErrorLog().Report(kMismatch);
+        keep_old_file_ = true;
         return 0;
     }
     reader.at = 8;
@@ -155,7 +178,18 @@ int CKidokuManager::Load(const char* name) {
 }
 
 int CKidokuManager::Save(const char* name) {
+    if (!built_) {
+        return 1;
+    }
     files_.MakeFolder("sys");
+    const std::string path = files_.GetInstallFolder() + kFolder + name;
+    if (keep_old_file_) {
+        if (!platform::RenameFile(path, path + kOldFileSuffix)) {
+            files_.GetErrorLog().ReportName(kNotSaved, path.c_str());
+            return 0;
+        }
+        keep_old_file_ = false;
+    }
     std::string bytes;
     PutWord(bytes, 0);
     PutWord(bytes, static_cast<uint32_t>(entries_.size()));
@@ -165,7 +199,10 @@ int CKidokuManager::Save(const char* name) {
             bytes.append(flags->begin(), flags->end());
         }
     }
-    platform::ReplaceFile(files_.GetInstallFolder() + kFolder + name, bytes);
+    if (!platform::ReplaceFile(path, bytes)) {
+        files_.GetErrorLog().ReportName(kNotSaved, path.c_str());
+        return 0;
+    }
     return 1;
 }
 

@@ -18,12 +18,17 @@ class CKidokuManager {
     CKidokuManager(script::FileService& files, CScriptParser& parser);
 
     // One entry, zeroed, for each script of the archive ("txt" or no extension, not
-    // "ver.txt") that holds a page stop or a choice, in the archive's name order.
+    // "ver.txt") that holds a page stop or a choice, in the archive's name order. 0 when the
+    // archive was not read or one of its scripts cannot be: the store then knows nothing, and
+    // neither Load nor Save touches the file, so its marks wait for a readable archive.
     int Build(const CArcFile& scripts);
-    // Reads "sys/" + name over the entries. A missing file keeps them (1); a file written for
-    // another set of scripts, or one cut short, is logged and leaves every mark unread (0).
+    // Reads "sys/" + name over the entries. A missing file (or one that is no regular file)
+    // keeps them (1); a file written for another set of scripts, one cut short and one larger
+    // than these scripts can need are logged and leave every mark unread (0).
     int Load(const char* name);
-    // Writes "sys/" + name; a file that cannot be written is skipped.
+    // Writes "sys/" + name; 0 and a log line when it cannot be written. After Load found a
+    // file of other scripts, that file is first kept as name + ".bak", so a wrong archive
+    // costs no marks for good.
     int Save(const char* name);
 
     // Selects the script's entry and sets both ordinals to what lies before position; 0 and
@@ -70,6 +75,9 @@ class CKidokuManager {
     script::FileService& files_;
     CScriptParser& parser_;
     std::vector<SEntry> entries_;
+    bool built_ = false;
+    bool keep_old_file_ = false;
+    uint64_t largest_file_ = 0;  // the size the marks of these scripts can need at most
     int current_ = -1;
     int stop_ordinal_ = 0;
     int choice_ordinal_ = 0;

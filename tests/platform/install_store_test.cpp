@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 
@@ -52,6 +54,18 @@ TEST_F(InstallStoreTest, MissingFileKeyOrOverlongValueFails) {
     std::string text;
     EXPECT_TRUE(store.ReadText("V", text, 260));  // 259 bytes and the ending zero fit
     EXPECT_FALSE(store.ReadText("W", text, 260));
+}
+
+// Devices, pipes and oversized files would hang the start or grow its memory without end.
+TEST_F(InstallStoreTest, ReadsOnlyARegularFileOfBoundedSize) {
+    platform::InstallStore store;
+    EXPECT_FALSE(store.Open("A", "/dev/zero"));
+    const std::string fifo = folder_.Path() + "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(store.Open("A", fifo));
+    const std::string path = Write("[A]\nV=1\n;" + std::string(1 << 20, 'x') + "\n");
+    EXPECT_FALSE(store.Open("A", path));
+    EXPECT_TRUE(store.Open("A", Write("[A]\nV=1\n")));
 }
 
 using testing_support::ScopedEnv;

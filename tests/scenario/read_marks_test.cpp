@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "game_fixture.h"
@@ -8,6 +11,11 @@
 namespace {
 
 using testing_support::GameScenario;
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class ReadMarksTest : public GameScenario {
   protected:
@@ -110,8 +118,65 @@ TEST_F(ReadMarksTest, AForeignOrShortFileIsLoggedAndLeavesEverythingUnread) {
         EXPECT_EQ(marks.Load("kidoku.dat"), 0);
         marks.Recount("main.txt", 0);
         EXPECT_EQ(marks.IsMessageRead(), 0);
+        // The file that did not fit is kept aside before the first overwrite.
+        ASSERT_EQ(marks.Save("kidoku.dat"), 1);
+        EXPECT_EQ(Contents(saved + ".bak"), bytes);
+        EXPECT_EQ(Contents(saved).size(), good.size());  // the marks of these scripts
     }
     EXPECT_NE(Log().find("既読情報が一致しませんので、既読情報を初期化します"), std::string::npos);
+}
+
+// A start without a readable script archive knows no scripts: the marks file of the real
+// scripts must come through it untouched.
+TEST_F(ReadMarksTest, AStartWithoutReadableScriptsLeavesTheMarksFileAlone) {
+    StartGame("1<KW>2<KW>x");
+    Frame(2);
+    game_->EndGame();
+    const std::string saved = folder_.Path() + "sys/kidoku.dat";
+    const std::string good = Contents(saved);
+    const std::string archive = folder_.Path() + "msg.arc";
+    const std::string whole_archive = Contents(archive);
+
+    CArcFile missing;
+    CKidokuManager none(app_, app_.GetScriptParser());
+    EXPECT_EQ(none.Build(missing), 0);
+    EXPECT_EQ(none.Load("kidoku.dat"), 1);
+    none.Save("kidoku.dat");
+    EXPECT_EQ(Contents(saved), good);
+
+    // An archive whose index reads but whose scripts are cut off.
+    ASSERT_TRUE(platform::ReplaceFile(archive, whole_archive.substr(0, whole_archive.size() - 4)));
+    CKidokuManager cut(app_, app_.GetScriptParser());
+    EXPECT_EQ(cut.Build(*app_.GetArchive(core::kScriptArchive)), 0);
+    cut.Load("kidoku.dat");
+    cut.Save("kidoku.dat");
+    EXPECT_EQ(Contents(saved), good);
+    EXPECT_FALSE(std::filesystem::exists(saved + ".bak"));
+}
+
+// A huge sparse file must not be read into memory, and a named pipe must not block the start.
+TEST_F(ReadMarksTest, OversizedOrSpecialFilesAreNotRead) {
+    AddScript("main.txt", "1<KW>2<KW>x");
+    Install();
+    const std::string saved = folder_.Path() + "sys/kidoku.dat";
+    std::filesystem::create_directories(folder_.Path() + "sys");
+    std::ofstream(saved).close();
+    std::filesystem::resize_file(saved, uint64_t{100} << 30);
+    CKidokuManager marks(app_, app_.GetScriptParser());
+    marks.Build(*app_.GetArchive(core::kScriptArchive));
+    EXPECT_EQ(marks.Load("kidoku.dat"), 0);
+
+    std::filesystem::remove(saved);
+    ASSERT_EQ(mkfifo(saved.c_str(), 0600), 0);
+    EXPECT_EQ(marks.Load("kidoku.dat"), 1);
+}
+
+TEST_F(ReadMarksTest, AFileThatCannotBeWrittenIsLogged) {
+    AddScript("main.txt", "1<KW>x");
+    Install();
+    std::ofstream(folder_.Path() + "sys") << "a file where the folder belongs";
+    EXPECT_EQ(read_marks_.Save("kidoku.dat"), 0);
+    EXPECT_NE(Log().find("既読情報を保存できませんでした"), std::string::npos);
 }
 
 }  // namespace

@@ -88,8 +88,13 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Open(std::string_view game_path) {
+    return OpenHostPath(HostPath(game_path));
+}
+
+bool InputFile::OpenHostPath(const std::string& host_path) {
     Close();
-    fd_ = open(HostPath(game_path).c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK keeps a named pipe from blocking the open; regular files ignore it.
+    fd_ = open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         return false;
     }
@@ -132,6 +137,20 @@ size_t InputFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
     return done;
 }
 
+ReadResult ReadWholeFile(const InputFile& file, size_t limit, std::string& out) {
+    out.clear();
+    if (!file.IsOpen()) {
+        return ReadResult::kMissing;
+    }
+    const uint64_t size = file.Size();
+    if (size > limit) {
+        return ReadResult::kTooLarge;
+    }
+    out.resize(static_cast<size_t>(size));
+    out.resize(file.ReadAt(0, out.data(), out.size()));
+    return ReadResult::kRead;
+}
+
 bool IsFileReadable(std::string_view game_path) {
     InputFile file;
     return file.Open(game_path);
@@ -153,6 +172,11 @@ bool MakeDirectory(std::string_view game_path) {
     }
     struct stat st {};
     return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RenameFile(std::string_view from_game_path, std::string_view to_game_path) {
+    return rename(HostPath(from_game_path).c_str(), HostPath(to_game_path).c_str()) == 0 ||
+           errno == ENOENT;
 }
 
 bool RemoveFile(std::string_view game_path) {
