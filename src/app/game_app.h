@@ -115,8 +115,10 @@ class CGameApp : public CKLVApp, public script::GameServices {
     // Carries out system action `id` (1 to 28) on release: 1 acted, 0 ignored (a press, an
     // open yes/no box, an unknown id). The system button bar calls it for its buttons.
     int DoAction(int id, int pressed);
-    // Drops the key presses and the left and right button releases still waiting.
-    void FlushInput();
+    // Drops the key presses and the left and right button releases still waiting, all but
+    // the first waiting `own_release` (WM_LBUTTONUP or WM_RBUTTONUP after a press of that
+    // button; 0 spares nothing): the release of the press being handled.
+    void FlushInput(uint32_t own_release);
     // Reads a ".lib" table from the library archive, descrambles it and hands it to `parse`.
     // A missing table shows "<name> がありません。" and is skipped. Returns 1.
     int LoadLibTable(const char* name, const std::function<void(const char*, int)>& parse);

@@ -6,17 +6,23 @@
 #include "platform/window_messages.h"
 #include "script/game_main.h"
 
-int CGameApp::OnMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr_t) {
+int CGameApp::OnMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     using namespace platform;
     switch (message) {
         case WM_ACTIVATEAPP:
             if (wparam == 0) {
-                SetWindowMode(0);
+                // The window request of losing the display: a window, once and for good, so
+                // that a desktop of the game's size does not switch back to full screen and
+                // the screen's own deactivation finds a window already.
+                GetDraw().LeaveFullscreen();
                 game_main_->GetSettings()[SGameSettings::kWindowed] = 1;
             }
             return 0;
         case WM_SETCURSOR:
-            ProcessWindowSystem().SetCursor(cursor_);
+            // Only over the client area; the frame's own pointers (resize arrows) stay.
+            if ((lparam & 0xFFFF) == HTCLIENT) {
+                ProcessWindowSystem().SetCursor(cursor_);
+            }
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:
@@ -34,12 +40,12 @@ int CGameApp::OnMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr
             return 1;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
-            FlushInput();
+            FlushInput(message == WM_LBUTTONDOWN ? WM_LBUTTONUP : 0);
             OnInput(core::kSlotLeftButton, message == WM_LBUTTONDOWN ? 1 : 0);
             return 0;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-            FlushInput();
+            FlushInput(message == WM_RBUTTONDOWN ? WM_RBUTTONUP : 0);
             OnInput(core::kSlotRightButton, message == WM_RBUTTONDOWN ? 1 : 0);
             return 0;
         case WM_MBUTTONDOWN:
@@ -128,12 +134,12 @@ int CGameApp::DoAction(int id, int pressed) {
     return 1;
 }
 
-void CGameApp::FlushInput() {
+void CGameApp::FlushInput(uint32_t own_release) {
     using namespace platform;
     WindowSystem& windows = ProcessWindowSystem();
-    WindowMessage dropped;
     for (uint32_t message : {WM_KEYDOWN, WM_LBUTTONUP, WM_RBUTTONUP}) {
-        while (windows.PeekMessage(dropped, message, message, true)) {
-        }
+        // The first waiting release of the button just pressed is that press's own: a tap
+        // whose press and release came within one frame. Every other release goes.
+        windows.RemoveMessages(message, message == own_release ? 1 : 0);
     }
 }

@@ -77,6 +77,21 @@ void WindowSystem::PostMessage(const WindowMessage& message) {
     queue_.push_back(message);
 }
 
+void WindowSystem::RemoveMessages(uint32_t message, size_t spared) {
+    PollEvents();
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [&](const WindowMessage& m) {
+        if (m.message != message) {
+            return false;
+        }
+        if (spared > 0) {
+            --spared;
+            return false;
+        }
+        return true;
+    });
+}
+
 void WindowSystem::PostQuitMessage(int exit_code) {
     std::lock_guard lock(mutex_);
     quit_posted_ = true;

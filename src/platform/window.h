@@ -126,6 +126,8 @@ class WindowSystem {
     bool PeekMessage(WindowMessage& out, uint32_t first = 0, uint32_t last = 0, bool remove = true);
     void PostMessage(const WindowMessage& message);
     void PostQuitMessage(int exit_code);
+    // Removes every waiting message numbered `message` except the first `spared` of them.
+    void RemoveMessages(uint32_t message, size_t spared = 0);
 
     // Shows a modal message box (Shift-JIS text) and answers the button pressed (IDOK ...).
     virtual int ShowMessageBox(Window* owner, std::string_view text_sjis,

@@ -137,18 +137,33 @@ TEST_F(InputTest, PlayActionsDoNothingWithoutAGame) {
     EXPECT_EQ(app_.DoAction(29, 0), 0);
 }
 
-TEST_F(InputTest, ALeftPressDropsQueuedKeyPressesAndReleases) {
+TEST_F(InputTest, AButtonEventDropsQueuedPressesAndReleasesButThePressOwnRelease) {
+    const std::vector<uint32_t> queued = {WM_KEYDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONUP,
+                                          WM_KEYUP,   WM_LBUTTONUP, WM_RBUTTONUP};
+    const struct {
+        const char* what;
+        uint32_t message;
+        std::vector<uint32_t> kept;
+    } cases[] = {
+        {"left press", WM_LBUTTONDOWN, {WM_LBUTTONUP, WM_MOUSEMOVE, WM_KEYUP}},
+        {"right press", WM_RBUTTONDOWN, {WM_MOUSEMOVE, WM_RBUTTONUP, WM_KEYUP}},
+        {"left release", WM_LBUTTONUP, {WM_MOUSEMOVE, WM_KEYUP}},
+        {"right release", WM_RBUTTONUP, {WM_MOUSEMOVE, WM_KEYUP}},
+    };
     StartGame("a<KW>b");
-    for (uint32_t message : {WM_KEYDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONUP, WM_KEYUP}) {
-        windows_.Input({nullptr, message, 0, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t message : queued) {
+            windows_.Input({nullptr, message, 0, 0});
+        }
+        Send(c.message);
+        WindowMessage left;
+        std::vector<uint32_t> messages;
+        while (windows_.PeekMessage(left)) {
+            messages.push_back(left.message);
+        }
+        EXPECT_EQ(messages, c.kept);
     }
-    Send(WM_LBUTTONDOWN);
-    WindowMessage left;
-    std::vector<uint32_t> messages;
-    while (windows_.PeekMessage(left)) {
-        messages.push_back(left.message);
-    }
-    EXPECT_EQ(messages, (std::vector<uint32_t>{WM_MOUSEMOVE, WM_KEYUP}));
 }
 
 TEST_F(InputTest, TheCloseBoxAsksTheQuitQuestion) {

@@ -5,12 +5,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 #include "app/game_app.h"
 #include "app/game_entry.h"
 #include "installed_game.h"
+#include "lib/lib_scrambler.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
@@ -33,24 +36,32 @@ class FrameProbe final : public CTask {
     std::function<void(int)> on_frame_;
 };
 
-TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
+// A game installed in a temporary folder, found through its install file, with a headless
+// window system and the manual clock for the program to run on.
+struct InstalledProgram {
+    void Install() { testing_support::WriteInstalledGame(root, files, root + "install.ini"); }
+
     testing_support::TempFolder folder;
     const std::string root = folder.Path();
     testing_support::ScopedEnv use_install{"SORVELT_INSTALL_FILE", (root + "install.ini").c_str()};
     testing_support::ScopedEnv use_locks{"XDG_RUNTIME_DIR", root.c_str()};
     platform::HeadlessWindowSystem windows;
-    platform::ScopedWindowSystem use_windows(windows);
-    platform::ManualClock clock(1000);
-    platform::ScopedClock use_clock(clock);
+    platform::ScopedWindowSystem use_windows{windows};
+    platform::ManualClock clock{1000};
+    platform::ScopedClock use_clock{clock};
     testing_support::GameFiles files;
-    files[core::kScriptArchive]["main.txt"] = "[loop]<Jump loop>never";
-    testing_support::WriteInstalledGame(root, files, root + "install.ini");
+};
+
+TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
+    InstalledProgram program;
+    program.files[core::kScriptArchive]["main.txt"] = "[loop]<Jump loop>never";
+    program.Install();
 
     CGameApp app;
     FrameProbe probe([&](int frame) {
-        clock.Advance(33);
+        program.clock.Advance(33);
         if (frame == 3) {
-            windows.Input(
+            program.windows.Input(
                 {app.GetWindow().GetHandle(), platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0});
         }
         if (frame == 20) {
@@ -61,12 +72,57 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
     app.GetTaskList().Add(&probe, CDraw::kFlipPriority - 1);
     EXPECT_EQ(RunGame(app, 0, 0, "", platform::SW_SHOWNORMAL), 0);
     EXPECT_LE(probe.frames, 5);
-    std::ifstream in(root + "GameErrorLog.txt", std::ios::binary);
+    std::ifstream in(program.root + "GameErrorLog.txt", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // One line for the looping script, however many frames it looped.
     const size_t first = log.find("[main.txt]");
     EXPECT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("[main.txt]", first + 1), std::string::npos);
+}
+
+// Plays "a<KW>b<KW>c<KW>d<KW>e" with the left button bound to the click action; in the
+// fifth frame, with the first page shown, every message of `burst` arrives at once, as in one
+// slow frame. Answers the page the game waits on ten frames later: 0 for "a", 1 for "b" ...
+int PageAfterBurst(const std::vector<uint32_t>& burst) {
+    InstalledProgram program;
+    const std::string script = "a<KW>b<KW>c<KW>d<KW>e";
+    program.files[core::kScriptArchive]["main.txt"] = script;
+    std::string keys = "slot,action\r\nwheel,\r\nnone,\r\nleft,決定\r\n";
+    tools::ScrambleLib(reinterpret_cast<uint8_t*>(keys.data()), keys.size(), core::kLibTableKey);
+    program.files[core::kLibraryArchive]["system2.lib"] = keys;
+    program.Install();
+
+    CGameApp app;
+    int page = -1;
+    FrameProbe probe([&](int frame) {
+        program.clock.Advance(33);
+        if (frame == 5) {
+            for (uint32_t message : burst) {
+                program.windows.Input({app.GetWindow().GetHandle(), message, 0, 0});
+            }
+        }
+        if (frame == 15) {
+            const int at = app.GetGameMain().GetReadPosition();
+            page = static_cast<int>(script.find_last_of("abcde", at - 1)) / 5;
+            app.GetWindow().GetHandle()->Destroy();
+        }
+    });
+    app.GetTaskList().Add(&probe, CDraw::kFlipPriority - 1);
+    EXPECT_EQ(RunGame(app, 0, 0, "", platform::SW_SHOWNORMAL), 0);
+    return page;
+}
+
+TEST(ProgramTest, ATapWithinOneFrameTurnsOnePage) {
+    using namespace platform;
+    EXPECT_EQ(PageAfterBurst({}), 0);
+    EXPECT_EQ(PageAfterBurst({WM_LBUTTONDOWN, WM_LBUTTONUP}), 1);
+}
+
+TEST(ProgramTest, ClicksQueuedInOneSlowFrameTurnOnePageOnly) {
+    using namespace platform;
+    EXPECT_EQ(PageAfterBurst({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                              WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              1);
 }
 
 }  // namespace

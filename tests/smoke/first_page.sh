@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the installed sample game in a real window on a private Xvfb display: waits for the
-# first page to be shown, takes a screenshot of the window, clicks, and takes another once the
-# next page is shown. The message window must hold rendered text, and the text must change.
+# first page to be shown, takes a screenshot of the window, taps the button, and takes another
+# once the next page is shown. The message window must hold rendered text, and the text must
+# change.
 # The two screenshots are kept in OUTPUT-FOLDER as first_page_1.png and first_page_2.png.
 # Usage: first_page.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
 set -u
@@ -65,10 +66,8 @@ shoot_settled_page "$first" || { echo "the first page never appeared"; exit 1; }
 cp "$first" "$output/first_page_1.png"
 echo "first page: $(bright_pixels "$first") bright pixels in the text area"
 
-# A click held for a few frames: the release is the click.
-xdotool mousemove --window "$window" 600 300 mousedown 1
-sleep 0.2
-xdotool mouseup 1
+# A tap, as a touchpad gives it: press and release within one frame (12 ms apart).
+xdotool mousemove --window "$window" 600 300 click 1
 for _ in $(seq 20); do
     sleep 0.5
     shoot "$second"
