@@ -162,11 +162,15 @@ void CDraw::Switch(int flag, bool leave_for_good) {
     }
 }
 
-void CDraw::OnDeactivate() {
-    saved_picture_.CopyFromSurface(back_buffer_);
+void CDraw::LeaveFullscreen() {
     if (fullscreen_ != 0) {
         Switch(0, true);
     }
+}
+
+void CDraw::OnDeactivate() {
+    saved_picture_.CopyFromSurface(back_buffer_);
+    LeaveFullscreen();
 }
 
 void CDraw::OnDisplayChange(const char* message_name) {
@@ -183,9 +187,7 @@ void CDraw::OnDisplayChange(const char* message_name) {
 int CDraw::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     CDisplayMode::OnMessage(window, message, wparam, lparam);
     if (message == platform::WM_DESTROY) {
-        if (fullscreen_ != 0) {
-            Switch(0, true);
-        }
+        LeaveFullscreen();
         CDirectDrawManager::ClearSurfaceRegistry();
     } else if (const char* name = DisplayChangeName(message)) {
         OnDisplayChange(name);

@@ -33,6 +33,9 @@ class CDraw : public CTask, public CDisplayMode {
     void Present();
     // Switches to full screen (1) or a window (0). Answers 0.
     int SetFullscreen(int flag);
+    // Leaves full screen once and for good, for the display going away (deactivation, the
+    // window's end): a desktop that fits no window does not bring full screen back.
+    void LeaveFullscreen();
     // The display-related messages; every message goes on to the next handler (0).
     int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
                   intptr_t lparam) override;

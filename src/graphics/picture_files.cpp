@@ -19,10 +19,9 @@ bool CDIB::IsPngName(const char* name) {
     return extension.size() >= 3 && strncasecmp(extension.data(), "png", 3) == 0;
 }
 
+// A loaded picture is refused by ReadFromMemory, after the name was looked up and taken as
+// the file name: an absent name answers 1, a present one 4.
 int CDIB::Read(const char* name, CArcFile* reader) {
-    if (loaded_) {
-        return kDibLoaded;
-    }
     const int is_bmp = IsPngName(name) ? 0 : 1;
     if (reader) {
         uint32_t size = 0;

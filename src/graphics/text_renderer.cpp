@@ -199,6 +199,9 @@ bool CTextRenderer::DrawString(CDirectDrawSurface* surface, const char* text) {
     if (surface == nullptr || text == nullptr) {
         return true;
     }
+    // The glyph routine follows the surface's own format, not the display's: in a running
+    // game the two are the same, but a surface left in format 0 holds a 24-bit picture, and
+    // writing display-format pixels into it would run past its rows.
     const SurfaceFormat format = surface->GetPixelFormat();
     Cells cells;
     const int count = CutIntoCells(text, cells);
@@ -226,6 +229,7 @@ bool CTextRenderer::DrawStringAlpha(CDirectDrawSurface* surface, const char* tex
     if (surface == nullptr || text == nullptr) {
         return false;
     }
+    // The surface's own format, as in DrawString.
     const SurfaceFormat format = surface->GetPixelFormat();
     const int width = surface->GetWidth();
     const int height = surface->GetHeight();

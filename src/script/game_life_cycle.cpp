@@ -302,7 +302,9 @@ int CGameMain::EndKeyWait() {
 }
 
 int CGameMain::SetTimedWait(int ms) {
-    timed_wait_on_ = ms != 0 ? 1 : 0;
+    // A duration of 0 or less (a script's or a variable's negative number) waits not at all;
+    // compared unsigned below it would wait for weeks.
+    timed_wait_on_ = ms > 0 ? 1 : 0;
     timed_wait_start_ = static_cast<int32_t>(GetTime());
     timed_wait_duration_ = ms;
     return 1;

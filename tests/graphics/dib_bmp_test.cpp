@@ -124,8 +124,15 @@ TEST_F(DibFiles, ReadsFromTheWorkFolderUnderTheFileName) {
     ASSERT_EQ(picture.Read("pic.bmp", nullptr), kDibOk);
     EXPECT_STREQ(picture.GetFileName(), "pic.bmp");
     ExpectPattern(picture, true);
-    EXPECT_EQ(picture.Read("pic.bmp", nullptr), kDibLoaded);
+    // Into a loaded picture: the name is looked up first (absent: 1, the file name kept),
+    // a present one becomes the file name and the pixels stay.
+    WriteFile("other.bmp", MakeBmp(6, 6, 24, false));
+    EXPECT_EQ(picture.Read("none.bmp", nullptr), kDibNoStore);
     EXPECT_STREQ(picture.GetFileName(), "pic.bmp");
+    EXPECT_EQ(picture.Read("other.bmp", nullptr), kDibLoaded);
+    EXPECT_STREQ(picture.GetFileName(), "other.bmp");
+    EXPECT_EQ(picture.GetWidth(), 4);
+    ExpectPattern(picture, true);
     CDIB missing, outside;
     EXPECT_EQ(missing.Read("none.bmp", nullptr), kDibNoStore);
     EXPECT_EQ(outside.Read("..\\pic.bmp", nullptr), kDibNoStore);

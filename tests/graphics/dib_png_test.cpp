@@ -171,6 +171,36 @@ TEST(DibPng, DamagedDataGivesItsCodeAndAnEmptyPicture) {
     }
 }
 
+TEST(DibPng, TheChunksAfterTheImageDataAreNotRead) {
+    const std::vector<uint8_t> good = WritePng(Gradient(40, 30, true));
+    CDIB whole;
+    ASSERT_EQ(Decode(whole, good), kDibOk);
+    constexpr size_t kEndChunk = 12;  // length, "IEND", checksum
+    std::vector<uint8_t> bad_end_crc = good;
+    bad_end_crc.back() ^= 0x01;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"no end chunk", {good.begin(), good.end() - kEndChunk}},
+        {"end chunk cut short", {good.begin(), good.end() - kEndChunk / 2}},
+        {"end chunk checksum wrong", bad_end_crc},
+    };
+    for (const auto& c : cases) {
+        CDIB picture;
+        ASSERT_EQ(Decode(picture, c.bytes), kDibOk) << c.what;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const Pixel want = At(whole, x, y);
+                const Pixel got = At(picture, x, y);
+                ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b &&
+                            got.a == want.a)
+                    << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(DibPng, ALoadedPictureIsNotReadOver) {
     CDIB picture;
     ASSERT_EQ(Decode(picture, WritePng(Gradient(3, 3, false))), kDibOk);

@@ -15,10 +15,12 @@
 #include "app/game_app.h"
 #include "app/game_entry.h"
 #include "core/lib_table.h"
+#include "graphics/direct_draw_manager.h"
 #include "graphics/surface_registry.h"
 #include "installed_game.h"
 #include "lib/lib_scrambler.h"
 #include "platform/clock.h"
+#include "platform/headless/headless_display.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/instance_lock.h"
 #include "platform/window_messages.h"
@@ -217,6 +219,55 @@ TEST_F(GameStartupTest, WindowModeFollowsTheRequestAndTheDesktopSize) {
         // Leaving the game leaves full screen unless the desktop is the game's size.
         EXPECT_EQ(fullscreen_after_run_, c.desktop.width == 1024 ? 1 : 0);
     }
+}
+
+// Losing the display in full screen leaves it for a window with one switch, also on a desktop
+// of the game's size where leaving full screen otherwise comes straight back.
+TEST_F(GameStartupTest, DeactivationInFullScreenSwitchesOnceToAWindow) {
+    Install();
+    for (const platform::Size desktop : {platform::Size{1024, 768}, platform::Size{1920, 1080}}) {
+        SCOPED_TRACE(desktop.width);
+        probe_.frames = 0;
+        platform::HeadlessWindowSystem windows(desktop);
+        platform::ScopedWindowSystem use_windows(windows);
+        Run([&](CGameApp& app, int frame) {
+            if (frame != 1) {
+                return;
+            }
+            app.SetWindowMode(1);
+            ASSERT_EQ(app.GetDraw().IsFullscreen(), 1);
+            auto* display =
+                static_cast<platform::HeadlessDisplay*>(GetDirectDrawManager().GetDirectDraw());
+            const int switches = display->SwitchCount();
+            app.GetWindow().GetHandle()->Send(platform::WM_ACTIVATEAPP, 0, 0);
+            EXPECT_EQ(app.GetDraw().IsFullscreen(), 0);
+            EXPECT_FALSE(display->IsFullscreen());
+            EXPECT_EQ(display->SwitchCount(), switches + 1);
+            EXPECT_EQ(app.GetGameMain().GetSettings()[SGameSettings::kWindowed], 1);
+            app.RequestClose();
+        });
+        EXPECT_EQ(probe_.frames, 1);
+    }
+}
+
+TEST_F(GameStartupTest, TheArrowPointerIsSetOverTheClientAreaOnly) {
+    Install();
+    Run([&](CGameApp& app, int frame) {
+        if (frame != 1) {
+            return;
+        }
+        void* const arrow = windows_.CurrentCursor();
+        ASSERT_NE(arrow, nullptr);
+        char other = 0;
+        windows_.SetCursor(&other);
+        platform::Window& window = *app.GetWindow().GetHandle();
+        constexpr intptr_t kCaption = 2;  // the hit-test code of the title bar
+        window.Send(platform::WM_SETCURSOR, 0, kCaption);
+        EXPECT_EQ(windows_.CurrentCursor(), &other);
+        window.Send(platform::WM_SETCURSOR, 0, platform::HTCLIENT);
+        EXPECT_EQ(windows_.CurrentCursor(), arrow);
+        app.RequestClose();
+    });
 }
 
 // Every way the window system asks the program to end, the window's close box and the close

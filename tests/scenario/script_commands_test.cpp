@@ -2,6 +2,7 @@
 // games played on the manual clock.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -270,11 +271,15 @@ TEST_F(CommandTest, ClearingAnotherWindowAndTheFace) {
     EXPECT_STREQ(game_->GetFaceName(), "");
 }
 
-TEST_F(CommandTest, ATimedWaitOfZeroGoesOnInTheNextFrame) {
-    Play("one<TW 0>two<KW>end");
-    EXPECT_EQ(Upcoming(3), "two");
-    Frame();
-    EXPECT_EQ(Upcoming(3), "end");
+TEST_F(CommandTest, ATimedWaitOfZeroOrLessGoesOnInTheNextFrame) {
+    // Each page stops on a duration of 0 or less, given as a number or through a variable.
+    Play("a<TW 0>b<TW -1>c<TW -2147483648>d<Mov v,-500><TW v>e<KW>end");
+    for (const char* next : {"b", "c", "d", "e", "end"}) {
+        EXPECT_EQ(Upcoming(static_cast<int>(std::strlen(next))), next);
+        EXPECT_EQ(game_->IsTimedWaitRunning(), 0) << next;
+        Frame();
+    }
+    EXPECT_EQ(Upcoming(3), "end");  // the key wait holds
 }
 
 TEST_F(CommandTest, SpeakerLinesNameTheSpeakerAndTextGoesToTheCurrentWindow) {

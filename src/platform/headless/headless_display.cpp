@@ -41,6 +41,7 @@ bool HeadlessDisplay::TakeContentsLost() {
 }
 
 bool HeadlessDisplay::SetFullscreen(bool fullscreen) {
+    ++switches_;
     fullscreen_ = fullscreen;
     return true;
 }

@@ -25,6 +25,8 @@ class HeadlessDisplay final : public Display {
     const std::vector<uint8_t>& Screen() const { return screen_; }
     ptrdiff_t ScreenPitch() const { return pitch_; }
     int PresentCount() const { return presents_; }
+    // How many times the display was switched between a window and full screen.
+    int SwitchCount() const { return switches_; }
     const std::vector<DisplayRect>& Uploads() const { return uploads_; }
     void ClearUploads() { uploads_.clear(); }
 
@@ -39,6 +41,7 @@ class HeadlessDisplay final : public Display {
     std::vector<uint8_t> screen_;
     std::vector<DisplayRect> uploads_;
     int presents_ = 0;
+    int switches_ = 0;
     bool fullscreen_ = false;
     bool fail_next_present_ = false;
     bool contents_lost_ = false;

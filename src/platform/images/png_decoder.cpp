@@ -94,8 +94,9 @@ PngStatus Decode(png_structp png, png_infop info, DecodeState& state, PngPicture
     for (png_uint_32 y = 0; y < height; ++y) {
         state.rows[y] = out.pixels.get() + y * row_bytes;
     }
+    // The chunks after the image data are neither read nor checked: a picture whose end
+    // chunk is missing, cut short or damaged still has all its pixels.
     png_read_image(png, state.rows.data());
-    png_read_end(png, nullptr);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     out.colourTypeHasAlpha = (colour_type & PNG_COLOR_MASK_ALPHA) != 0;
