@@ -23,9 +23,14 @@ class ScriptedHandler : public CMessageHandler {
     }
     int OnMessage(WindowHandle, uint32_t message, uintptr_t, intptr_t) override {
         // User messages by their offset, system ones as "m" and their number.
-        log_.push_back(GetHandlerName() + ":" +
-                       (message >= WM_USER ? std::to_string(message - WM_USER)
-                                           : "m" + std::to_string(message)));
+        std::string entry = GetHandlerName() + ":";
+        if (message >= WM_USER) {
+            entry += std::to_string(message - WM_USER);
+        } else {
+            entry += 'm';
+            entry += std::to_string(message);
+        }
+        log_.push_back(entry);
         return on_message ? on_message(message) : 0;
     }
     std::function<int(uint32_t)> on_message;

@@ -221,7 +221,8 @@ TEST(ScriptParserTags, AMissingArgumentLeavesTheOutputAlone) {
 TEST(ScriptParserTags, ArgumentsBeyondFiftyAreCut) {
     std::string tag = "<Cmd 0";
     for (int i = 1; i < 60; ++i) {
-        tag += "," + std::to_string(i);
+        tag += ',';
+        tag += std::to_string(i);
     }
     tag += ">";
     char name[32];
