@@ -1,0 +1,105 @@
+// A movie played from a MovieSource: video decoded on a thread of its own into a small pool of
+// frames already in the display's pixel layout, sound resampled to 44100 Hz 16-bit stereo for
+// a voice of the mixer to pull.
+//
+// The window thread asks each frame for the newest frame that is due and never waits for the
+// decoder. The movie's time is the sound played when the movie has sound and a voice pulls
+// it, else the process clock minus pauses. Times are counts of 100 ns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/movie_source.h"
+
+namespace platform {
+
+enum class MoviePixelLayout {
+    k555,   // 16-bit x1r5g5b5
+    k565,   // 16-bit r5g6b5
+    k888,   // bytes blue, green, red
+    k8888,  // 32-bit 0x00RRGGBB
+};
+
+int MovieBytesPerPixel(MoviePixelLayout layout);
+
+// The movie's sound as the mixer pulls it, on the mixer's thread.
+class MovieAudioFeed {
+  public:
+    virtual ~MovieAudioFeed() = default;
+    static constexpr int kRate = 44100;
+    static constexpr int kChannels = 2;
+    // Fills `frames` interleaved stereo frames, at the movie's volume; silence where nothing is
+    // decoded yet or the movie is paused. Answers the frames written (always `frames`).
+    virtual size_t RenderAudio(int16_t* out, size_t frames) = 0;
+};
+
+// Where the movie's sound goes: a voice of the mixer connects the feed and pulls from it until
+// it is disconnected. Disconnect returns only when no pull is running any more.
+class MovieAudioSink {
+  public:
+    virtual ~MovieAudioSink() = default;
+    virtual void Connect(MovieAudioFeed* feed) = 0;
+    virtual void Disconnect() = 0;
+};
+
+class MovieStream final : public MovieAudioFeed {
+  public:
+    struct Options {
+        MoviePixelLayout layout = MoviePixelLayout::k8888;
+        // Null: the sound is not decoded and the movie's time follows the process clock.
+        MovieAudioSink* audio = nullptr;
+        // False decodes on the calling thread inside TakeFrame, up to the frame that is due
+        // (tests, which drive the process clock by hand).
+        bool decoder_thread = true;
+    };
+
+    MovieStream();
+    ~MovieStream() override;
+    MovieStream(const MovieStream&) = delete;
+    MovieStream& operator=(const MovieStream&) = delete;
+
+    // Opens the movie's first video stream (and its first sound stream when a sink is given);
+    // false, with the reason in Error(), when the bytes hold no playable video. The stream
+    // starts stopped at time 0.
+    bool Open(std::unique_ptr<MovieSource> source, const Options& options);
+    void Close();
+    bool IsOpen() const;
+
+    int Width() const;
+    int Height() const;
+
+    // Runs from time 0.
+    void Play();
+    // Moves to `time`; at or past the duration the movie is at its end at once.
+    void Seek(int64_t time);
+    void Pause();
+    void Resume();
+    bool IsPaused() const;
+    // The movie's time, 0..duration; the duration once the file is played out.
+    int64_t GetTime();
+    int64_t GetDuration() const;
+    // Hundredths of a decibel, clamped to -10000 (silent) .. 0 (full).
+    void SetVolume(int volume);
+    int GetVolume() const;
+
+    // Copies the newest frame that is due into `pixels` (rows `pitch` bytes apart, the movie's
+    // size, the layout given to Open): true when a frame newer than the last one was copied.
+    bool TakeFrame(uint8_t* pixels, int pitch);
+
+    // True once the bytes could not be read or decoded further; Error() says why.
+    bool HasFailed() const;
+    std::string Error() const;
+
+    size_t RenderAudio(int16_t* out, size_t frames) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::string last_error_;  // why the last Open failed
+    int pending_volume_ = 0;  // kept across Open, as the player sets it before playing
+};
+
+}  // namespace platform
