@@ -68,6 +68,10 @@ void CDIB::SetFileName(const char* name) {
     core::CopyText(name, fileName_, sizeof fileName_);
 }
 
+graphics::PixelView CDIB::PictureView() const {
+    return {bits_.get(), stride_, width_, height_, kSurfaceFormat888};
+}
+
 uint8_t* CDIB::GetPixelPtr(int x, int y) const {
     if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return nullptr;

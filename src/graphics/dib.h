@@ -13,6 +13,7 @@
 #include "core/message_handler.h"
 #include "graphics/alpha_map.h"
 #include "graphics/blt_rect.h"
+#include "graphics/pixel_view.h"
 
 class CArcFile;
 class CDirectDrawSurface;
@@ -88,6 +89,29 @@ class CDIB : public CMessageHandler {
     int InnerAlphaBlt(int dx, int dy, int w, int h, const CDIB& source, int sx, int sy);
     // Fills the clipped rectangle with blue, green, red; 0, or 2 when nothing is left.
     int FillRect(int x, int y, int w, int h, uint8_t blue, uint8_t green, uint8_t red);
+    // The screen blends, stretches, zoom, rotation and lines, with the surface operations'
+    // arguments and results.
+    void CrossFade(SurfaceRect* out, const CDIB& a, int x, int y, int w, int h, const CDIB& b,
+                   int sx, int sy, int level);
+    int MaskBlend(const CDIB& a, const CDIB& b, const CAlphaMap* map);
+    int FadeToColor(int level, uint8_t red, uint8_t green, uint8_t blue);
+    int FadeRectToColor(int x, int y, int w, int h, int level, uint8_t red, uint8_t green,
+                        uint8_t blue);
+    void Negative();
+    int BltScreen(int dx, int dy, int w, int h, const CDIB& source, int sx, int sy);
+    int StretchBlt(int dx, int dy, int dw, int dh, const CDIB& source, int sx, int sy, int sw,
+                   int sh);
+    int StretchBltAdd(int dx, int dy, int dw, int dh, const CDIB& source);
+    int ZoomAlphaBlt(int dx, int dy, const CDIB& source, int zoom);
+    int RotateZoomBlt(int x, int y, const CDIB& source, int sx, int sy, int w, int h, int angle,
+                      float zoom);
+    int RotateZoomBltMasked(int x, int y, const CDIB& source, int sx, int sy, int w, int h,
+                            int angle, float zoom, const CAlphaMap& mask);
+    int DrawLine(int x1, int y1, int x2, int y2, int level);
+    int DrawLineMasked(int x1, int y1, int x2, int y2, int level, const CAlphaMap& mask);
+
+    // The picture's pixels as an 888 view; null pixels when nothing is loaded.
+    graphics::PixelView PictureView() const;
 
   protected:
     // Makes a zeroed store and a zero alpha plane of width x height; false when either cannot

@@ -151,6 +151,14 @@ uint8_t* CDirectDrawSurface::Lock() {
     return surface_->Lock();
 }
 
+graphics::PixelView CDirectDrawSurface::LockView() {
+    graphics::PixelView view{Lock(), desc_.pitch, desc_.width, desc_.height, format_};
+    if (view.pixels == nullptr) {
+        Unlock();
+    }
+    return view;
+}
+
 bool CDirectDrawSurface::HasPixels() {
     const bool pixels = Lock() != nullptr;
     Unlock();

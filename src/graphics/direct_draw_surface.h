@@ -13,14 +13,10 @@
 
 #include "graphics/dib.h"
 #include "graphics/pixel_store.h"
+#include "graphics/pixel_view.h"
 #include "graphics/surface_format.h"
 
 class CArcFile;
-
-// Left, top, right, bottom; right and bottom exclusive.
-struct SurfaceRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
 
 // Memory placements.
 inline constexpr uint32_t kSurfaceSystemMemory = 0x800;
@@ -123,8 +119,73 @@ class CDirectDrawSurface : public CDIB {
     // locked; 2 the scaled height is 0 or the source (with its alpha plane) cannot be read;
     // 3 nothing left after clipping.
     int ZoomAlphaBlt(int dx, int dy, CDirectDrawSurface* source, int zoom);
+    // The source rectangle sx, sy, sw, sh (cut at the source's right and bottom edges) scaled
+    // by zoom / 1024 and drawn at dx, dy under an opacity of 1 to 255: blended by the sampled
+    // alpha (screen 0) or lightening (screen 1). This surface's alpha plane is left. Codes as
+    // ZoomAlphaBlt; nothing and 0 in format 0 and for an opacity outside 1..255.
+    int ZoomAlphaBltEx(int dx, int dy, CDirectDrawSurface* source, int sx, int sy, int sw, int sh,
+                       int zoom, int opacity, int screen);
+    // The source rectangle sx, sy, w, h scaled to dw x dh at dx, dy by nearest sample. 0 done;
+    // 1 dw or dh below 1; 2 nothing left after clipping (also for an empty source rectangle or
+    // a source of another format).
+    int StretchBlt(int dx, int dy, int dw, int dh, CDirectDrawSurface* source, int sx, int sy,
+                   int sw, int sh);
+    // The whole source stretched to dw x dh (nearest sample, 16.16 steps) and added to this
+    // surface with a ceiling per channel. 0 done; 1 this surface cannot be locked; 2 the
+    // source cannot be read; 3 nothing left after clipping. The masked form leaves the pixels
+    // whose mask byte is 255 (read at destination coordinates; an empty mask masks nothing).
+    int StretchBltAdd(int dx, int dy, int dw, int dh, CDirectDrawSurface* source);
+    int StretchBltAddMasked(int dx, int dy, int dw, int dh, CDirectDrawSurface* source,
+                            const CAlphaMap& mask);
+    // The source rectangle sx, sy, w, h rotated by angle (1024 steps a turn) about its centre
+    // and scaled by zoom / 1024, centred at (x + w / 2, y + h / 2); nearest sample, pure green
+    // left out. 0 done; 1 zoom below 4; 2 the rotated picture lies wholly outside; 3 a surface
+    // cannot be locked or the source is of another format. The masked form leaves the pixels
+    // whose mask byte is 255.
+    int RotateZoomBlt(int x, int y, CDirectDrawSurface* source, int sx, int sy, int w, int h,
+                      int angle, float zoom);
+    int RotateZoomBltMasked(int x, int y, CDirectDrawSurface* source, int sx, int sy, int w, int h,
+                            int angle, float zoom, const CAlphaMap& mask);
+    // A line from (x1, y1) to (x2, y2), both ends included, lightened toward white by level;
+    // points where this surface's alpha byte (the masked form: the mask's byte) is not 0 are
+    // left. 0 (also when the line lies outside); 1 the surface cannot be locked.
+    int DrawLine(int x1, int y1, int x2, int y2, int level);
+    int DrawLineMasked(int x1, int y1, int x2, int y2, int level, const CAlphaMap& mask);
+    // The plane's bytes from sx, sy shown as grey in the rectangle x, y, w, h. 0 done (and in
+    // format 0); 1 the surface cannot be locked or nothing is left after clipping.
+    int DrawAlphaMapGrey(int x, int y, int w, int h, const CAlphaMap& plane, int sx, int sy);
+
+    // ---- screen blends
+    // This surface := a (read at the destination's own coordinates) mixed with b (read from
+    // sx, sy) at level 0 (a) to 255 (b) over x, y, w, h, clipped against all three surfaces.
+    // *out receives the rectangle drawn, all 0 when nothing was mixed (also at level 0, and at
+    // 255, which hands over to a plain copy of b).
+    void CrossFade(SurfaceRect* out, CDirectDrawSurface* a, int x, int y, int w, int h,
+                   CDirectDrawSurface* b, int sx, int sy, int level);
+    // Every pixel := a mixed with b by the map byte (0 a, 255 b). 0 done; 1 a surface cannot
+    // be locked, the surfaces, the map and this surface differ in size or format, or the
+    // format is none of the four.
+    int MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b, const CAlphaMap* map);
+    // Every pixel moved toward red, green, blue by level (a byte): 0 leaves the picture.
+    // 0 done; 1 the surface cannot be locked.
+    int FadeToColor(int level, uint8_t red, uint8_t green, uint8_t blue);
+    // The same inside x, y, w, h; 1 also when nothing is left after clipping.
+    int FadeRectToColor(int x, int y, int w, int h, int level, uint8_t red, uint8_t green,
+                        uint8_t blue);
+    // The colours inverted (the spare top bits stay 0); twice gives the picture back.
+    void Negative();
+    // Grey noise over x, y, w, h from the process-wide generator, two pixels a value; an odd
+    // row's last pixel is left. 0 done (also when nothing is left); 1 cannot be locked.
+    int Noise(int x, int y, int w, int h);
+    // Lightens (screen mix) this surface by the source's pixels that are not pure green.
+    // 0 done; 1 this surface cannot be locked; 2 the source cannot be locked or is of another
+    // format; 3 nothing left after clipping.
+    int BltScreen(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy);
 
   private:
+    // The locked pixels as a view; its pixels are null when there is nothing to draw in
+    // (then the lock is already undone).
+    graphics::PixelView LockView();
     // Takes a store for the surface and describes it.
     void AdoptStore(std::unique_ptr<graphics::PixelStore> store, uint32_t placement);
     // The pixels of this surface and of `source`, locked, when both can be blended or copied:

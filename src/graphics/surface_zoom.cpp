@@ -1,10 +1,14 @@
-// The bilinear zoom with alpha: the whole source scaled by zoom / 1024 onto this surface,
-// sampled in 16.16 fixed point, blended by the sampled alpha, which also raises this
-// surface's own alpha plane.
-#include "graphics/surface_zoom.h"
+// The bilinear zooms with alpha: a source scaled by zoom / 1024 onto this surface, sampled in
+// 16.16 fixed point, blended by the sampled alpha (ZoomAlphaBlt also raises this surface's
+// own alpha plane), or, in ZoomAlphaBltEx, under an opacity and optionally lightening.
+#include <algorithm>
+
 #include "graphics/blend_tables.h"
 #include "graphics/blt_rect.h"
 #include "graphics/direct_draw_surface.h"
+#include "graphics/screen_blend_rows.h"
+#include "graphics/screen_mix.h"
+#include "graphics/surface_zoom.h"
 
 namespace graphics {
 
@@ -30,77 +34,185 @@ struct Neighbours {
 };
 
 template <class F>
-Neighbours Read(const uint8_t* pixels, int pitch, const uint8_t* alpha, int alpha_pitch, int x,
-                int y) {
+Neighbours Read(const PixelView& src, const CAlphaMap& alpha, int x, int y) {
     // At the right edge the pixel past the row is the next row's first one, at the bottom the
     // spare rows every store and plane carries: no test is needed.
-    const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch + x * F::kBytes;
-    const uint8_t* arow = alpha + static_cast<ptrdiff_t>(y) * alpha_pitch + x;
+    const uint8_t* row = src.At(x, y);
+    const int alpha_pitch = alpha.GetWidth();
+    const uint8_t* arow = alpha.GetPixels() + static_cast<ptrdiff_t>(y) * alpha_pitch + x;
     return {F::Load(row),
             F::Load(row + F::kBytes),
-            F::Load(row + pitch),
-            F::Load(row + pitch + F::kBytes),
+            F::Load(row + src.pitch),
+            F::Load(row + src.pitch + F::kBytes),
             arow[0],
             arow[1],
             arow[alpha_pitch],
             arow[alpha_pitch + 1]};
 }
 
-// One destination pixel; answers the alpha it was drawn with (0: left alone).
+// One bilinear sample: the colour channels (16-bit: in place, not yet masked; bytes: one per
+// colour byte) and the alpha; skip when the format's rule leaves the pixel alone.
+struct Sample {
+    bool skip = true;
+    int alpha = 0;
+    int channel[3] = {};
+};
+
 template <class F>
-int ZoomPixel(uint8_t* out, const Neighbours& n, int fx, int fy) {
+struct ZoomMasks {
+    static constexpr uint32_t kMask[3] = {Channels16<F>::kRed, Channels16<F>::kGreen,
+                                          Channels16<F>::kBlue};
+};
+
+template <class F>
+Sample SampleAt(const Neighbours& n, int fx, int fy) {
+    Sample s;
     if constexpr (F::kCode == kSurfaceFormat555) {
         if (n.atl == 0) {
-            return 0;
+            return s;
         }
-        const int a = SampleBilinear(fx, fy, n.atl, n.atr, n.abl, n.abr);
-        const uint32_t d = F::Load(out);
-        uint32_t result = 0;
-        for (const uint32_t mask : {0x7C00u, 0x03E0u, 0x001Fu}) {
+        s.alpha = SampleBilinear(fx, fy, n.atl, n.atr, n.abl, n.abr);
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t mask = ZoomMasks<F>::kMask[i];
             const int top =
                 static_cast<int>(((n.tl & mask) * (255 - fx) + (n.tr & mask) * fx) >> 8);
             const int bottom =
                 static_cast<int>(((n.bl & mask) * (255 - fx) + (n.br & mask) * fx) >> 8);
-            const int c = (top * (255 - fy) + bottom * fy) >> 8;
-            result |=
-                static_cast<uint32_t>((c * a + static_cast<int>(d & mask) * (255 - a)) >> 8) & mask;
+            s.channel[i] = (top * (255 - fy) + bottom * fy) >> 8;
         }
-        F::Store(out, static_cast<typename F::Pixel>(result));
-        return a;
     } else if constexpr (F::kCode == kSurfaceFormat565) {
         if (n.atl + n.atr + n.abl + n.abr == 0) {
-            return 0;
+            return s;
         }
-        const int a =
+        s.alpha =
             Lerp565(Lerp565(n.atl, n.atr, fx) & 255, Lerp565(n.abl, n.abr, fx) & 255, fy) & 255;
-        const uint32_t d = F::Load(out);
-        uint32_t result = 0;
-        for (const uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu}) {
-            const int top =
-                Lerp565(static_cast<int>(n.tl & mask), static_cast<int>(n.tr & mask), fx);
-            const int bottom =
-                Lerp565(static_cast<int>(n.bl & mask), static_cast<int>(n.br & mask), fx);
-            const int c = Lerp565(top, bottom, fy);
-            result |= static_cast<uint32_t>(Lerp565(static_cast<int>(d & mask), c, a)) & mask;
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t mask = ZoomMasks<F>::kMask[i];
+            const auto in = [mask](uint32_t p) { return static_cast<int>(p & mask); };
+            s.channel[i] =
+                Lerp565(Lerp565(in(n.tl), in(n.tr), fx), Lerp565(in(n.bl), in(n.br), fx), fy);
         }
-        F::Store(out, static_cast<typename F::Pixel>(result));
-        return a;
     } else {
         if (n.atl == 0) {
-            return 0;
+            return s;
         }
-        const uint8_t a = SampleBilinear(fx, fy, n.atl, n.atr, n.abl, n.abr);
-        uint32_t d = F::Load(out);
-        for (int shift = 0; shift < 24; shift += 8) {
-            const auto byte = [shift](uint32_t p) { return static_cast<uint8_t>(p >> shift); };
-            const uint8_t c =
-                SampleBilinear(fx, fy, byte(n.tl), byte(n.tr), byte(n.bl), byte(n.br));
-            const uint32_t mixed = static_cast<uint8_t>(WeightT2(byte(d), a) + WeightT1(c, a));
-            d = (d & ~(0xFFu << shift)) | mixed << shift;
+        s.alpha = SampleBilinear(fx, fy, n.atl, n.atr, n.abl, n.abr);
+        for (int i = 0; i < 3; ++i) {
+            const auto byte = [i](uint32_t p) { return static_cast<uint8_t>(p >> (8 * i)); };
+            s.channel[i] = SampleBilinear(fx, fy, byte(n.tl), byte(n.tr), byte(n.bl), byte(n.br));
         }
-        F::Store(out, static_cast<typename F::Pixel>(d));
-        return a;
     }
+    s.skip = false;
+    return s;
+}
+
+// The destination pixel d blended toward the sample by weight w (0 to 255).
+template <class F>
+typename F::Pixel BlendSample(uint32_t d, const Sample& s, int w) {
+    uint32_t out = 0;
+    if constexpr (F::kCode == kSurfaceFormat555) {
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t mask = ZoomMasks<F>::kMask[i];
+            out |= static_cast<uint32_t>(
+                       (s.channel[i] * w + static_cast<int>(d & mask) * (255 - w)) >> 8) &
+                   mask;
+        }
+    } else if constexpr (F::kCode == kSurfaceFormat565) {
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t mask = ZoomMasks<F>::kMask[i];
+            out |=
+                static_cast<uint32_t>(Lerp565(static_cast<int>(d & mask), s.channel[i], w)) & mask;
+        }
+    } else {
+        out = d;
+        for (int i = 0; i < 3; ++i) {
+            const int shift = 8 * i;
+            const uint32_t mixed = static_cast<uint8_t>(
+                WeightT2(static_cast<uint8_t>(d >> shift), static_cast<uint8_t>(w)) +
+                WeightT1(static_cast<uint8_t>(s.channel[i]), static_cast<uint8_t>(w)));
+            out = (out & ~(0xFFu << shift)) | mixed << shift;
+        }
+    }
+    return static_cast<typename F::Pixel>(out);
+}
+
+// The sample's channel i as a plain value: 5 or 6 bits in 16-bit formats, else the byte.
+template <class F>
+int PlainChannel(const Sample& s, int i) {
+    if constexpr (F::kBytes == 2) {
+        const uint32_t mask = ZoomMasks<F>::kMask[i];
+        const int shift = i == 0 ? (F::kCode == kSurfaceFormat555 ? 10 : 11) : i == 1 ? 5 : 0;
+        return static_cast<int>((static_cast<uint32_t>(s.channel[i]) & mask) >> shift);
+    } else {
+        return s.channel[i];
+    }
+}
+
+// The walk over the visible part r of the scaled picture: fn(out, sample, x, y) for each
+// destination pixel whose sample is not skipped.
+template <class F, class Fn>
+void ZoomWalk(const PixelView& dst, const PixelView& src, const CAlphaMap& alpha, const BltRect& r,
+              uint32_t step_x, uint32_t step_y, Fn&& fn) {
+    for (int j = 0; j < r.outH; ++j) {
+        const uint32_t py = static_cast<uint32_t>(r.outSrcY + j) * step_y;
+        const int y = static_cast<int>(py >> 16);
+        const int fy = static_cast<int>((py >> 8) & 255);
+        uint8_t* out_row = dst.Row(r.outDstY + j);
+        for (int i = 0; i < r.outW; ++i) {
+            const uint32_t px = static_cast<uint32_t>(r.outSrcX + i) * step_x;
+            const int x = static_cast<int>(px >> 16);
+            const int fx = static_cast<int>((px >> 8) & 255);
+            const Sample s = SampleAt<F>(Read<F>(src, alpha, x, y), fx, fy);
+            if (!s.skip) {
+                fn(out_row + (r.outDstX + i) * F::kBytes, s, r.outDstX + i, r.outDstY + j);
+            }
+        }
+    }
+}
+
+// Whether the plane holds a byte for every pixel of the view.
+bool PlaneCovers(const CAlphaMap& plane, const PixelView& view) {
+    return !plane.IsEmpty() && plane.GetWidth() == view.width && plane.GetHeight() == view.height;
+}
+
+// The whole source scaled; codes of ZoomAlphaBlt. Views are locked by the caller and checked
+// here, in the order of the codes.
+int ZoomAlphaViews(const PixelView& dst, CAlphaMap& dst_alpha, const PixelView& src,
+                   const CAlphaMap& src_alpha, int dx, int dy, int zoom) {
+    const int zw = static_cast<int>(static_cast<int64_t>(src.width) * zoom / 1024);
+    const int zh = static_cast<int>(static_cast<int64_t>(src.height) * zoom / 1024);
+    if (zw <= 0) {
+        return 1;
+    }
+    if (zh <= 0) {
+        return 2;
+    }
+    const uint32_t step_x = (static_cast<uint32_t>(src.width) << 16) / static_cast<uint32_t>(zw);
+    const uint32_t step_y = (static_cast<uint32_t>(src.height) << 16) / static_cast<uint32_t>(zh);
+    BltRect r = MakeFillRect(dx, dy, zw, zh, dst.width, dst.height);
+    if (!ClipBltRect(r)) {
+        return 3;
+    }
+    if (!dst.pixels) {
+        return 1;
+    }
+    // Without an alpha plane of its size the source has nothing to sample.
+    if (!src.pixels || !PlaneCovers(src_alpha, src)) {
+        return 2;
+    }
+    const bool raise_alpha = PlaneCovers(dst_alpha, dst);
+    WithSurfaceFormat(dst.format, [&](auto traits) {
+        using F = decltype(traits);
+        ZoomWalk<F>(dst, src, src_alpha, r, step_x, step_y,
+                    [&](uint8_t* out, const Sample& s, int x, int y) {
+                        F::Store(out, BlendSample<F>(F::Load(out), s, s.alpha));
+                        if (raise_alpha) {
+                            uint8_t& own = dst_alpha.GetRow(y)[x];
+                            own = static_cast<uint8_t>(std::min(255, own + s.alpha));
+                        }
+                    });
+    });
+    return 0;
 }
 
 }  // namespace
@@ -111,13 +223,49 @@ int CDirectDrawSurface::ZoomAlphaBlt(int dx, int dy, CDirectDrawSurface* source,
     if (source == nullptr) {
         return 2;
     }
+    if (format_ == kSurfaceFormatNone) {
+        return CDIB::ZoomAlphaBlt(dx, dy, *source, zoom);
+    }
     if (!graphics::IsPixelFormat(format_) || format_ != source->format_) {
         return 0;  // nothing to draw in: no store of one of the four formats
     }
-    const int sw = source->GetWidth();
-    const int sh = source->GetHeight();
-    const int zw = static_cast<int>(static_cast<int64_t>(sw) * zoom / 1024);
-    const int zh = static_cast<int>(static_cast<int64_t>(sh) * zoom / 1024);
+    const graphics::PixelView dst = LockView(), src = source->LockView();
+    const int result =
+        graphics::ZoomAlphaViews(dst, GetAlphaMap(), src, source->GetAlphaMap(), dx, dy, zoom);
+    Unlock();
+    source->Unlock();
+    return result;
+}
+
+int CDIB::ZoomAlphaBlt(int dx, int dy, const CDIB& source, int zoom) {
+    return graphics::ZoomAlphaViews(PictureView(), GetAlphaMap(), source.PictureView(),
+                                    source.GetAlphaMap(), dx, dy, zoom);
+}
+
+int CDirectDrawSurface::ZoomAlphaBltEx(int dx, int dy, CDirectDrawSurface* source, int sx, int sy,
+                                       int sw, int sh, int zoom, int opacity, int screen) {
+    if (format_ == kSurfaceFormatNone || opacity < 1 || opacity > 255) {
+        return 0;
+    }
+    if (source == nullptr) {
+        return 2;
+    }
+    if (!graphics::IsPixelFormat(format_) || format_ != source->format_) {
+        return 0;
+    }
+    const int source_w = source->GetWidth(), source_h = source->GetHeight();
+    sw = std::min(sw, source_w - sx);
+    sh = std::min(sh, source_h - sy);
+    // A rectangle that starts at or past the source's edge keeps nothing to scale.
+    if (sw <= 0) {
+        return 1;
+    }
+    if (sh <= 0) {
+        return 2;
+    }
+    const float z = static_cast<float>(zoom) / 1024.0f;
+    const int zw = static_cast<int>(static_cast<float>(sw) * z);
+    const int zh = static_cast<int>(static_cast<float>(sh) * z);
     if (zw <= 0) {
         return 1;
     }
@@ -126,48 +274,55 @@ int CDirectDrawSurface::ZoomAlphaBlt(int dx, int dy, CDirectDrawSurface* source,
     }
     const uint32_t step_x = (static_cast<uint32_t>(sw) << 16) / static_cast<uint32_t>(zw);
     const uint32_t step_y = (static_cast<uint32_t>(sh) << 16) / static_cast<uint32_t>(zh);
-    BltRect r = graphics::MakeFillRect(dx, dy, zw, zh, GetWidth(), GetHeight());
+    BltRect r = graphics::MakeBltRect(dx, dy, GetWidth(), GetHeight(),
+                                      static_cast<int>(z * static_cast<float>(sx)),
+                                      static_cast<int>(z * static_cast<float>(sy)),
+                                      static_cast<int>(static_cast<float>(source_w) * z),
+                                      static_cast<int>(static_cast<float>(source_h) * z), zw, zh);
     if (!ClipBlt(r)) {
         return 3;
     }
-    uint8_t* dst = Lock();
-    if (dst == nullptr) {
-        Unlock();
+    // The step of the rectangle walks from the source's origin; keep the samples inside the
+    // source where rounding would carry them past its last column or row.
+    const auto inside = [](int start, int length, uint32_t step, int limit) {
+        const int64_t end = ((int64_t{limit} << 16) + step - 1) / step;
+        return static_cast<int>(std::clamp<int64_t>(end - start, 0, length));
+    };
+    r.outW = inside(r.outSrcX, r.outW, step_x, source_w);
+    r.outH = inside(r.outSrcY, r.outH, step_y, source_h);
+    if (r.outW == 0 || r.outH == 0) {
+        return 3;
+    }
+    const graphics::PixelView dst = LockView();
+    if (!dst.pixels) {
         return 1;
     }
-    const CAlphaMap& source_alpha = source->GetAlphaMap();
-    uint8_t* src = source->Lock();
-    // Without an alpha plane of its size the source has nothing to sample.
-    if (src == nullptr || source_alpha.GetWidth() != sw || source_alpha.GetHeight() != sh) {
+    const graphics::PixelView src = source->LockView();
+    const CAlphaMap& src_alpha = source->GetAlphaMap();
+    if (!src.pixels || src_alpha.GetWidth() != source_w || src_alpha.GetHeight() != source_h) {
         Unlock();
         source->Unlock();
         return 2;
     }
-    CAlphaMap& own_alpha = GetAlphaMap();
-    const bool raise_alpha =
-        own_alpha.GetWidth() == GetWidth() && own_alpha.GetHeight() == GetHeight();
+    const int o = opacity + 1;
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
-        for (int j = 0; j < r.outH; ++j) {
-            const uint32_t py = static_cast<uint32_t>(r.outSrcY + j) * step_y;
-            const int y = static_cast<int>(py >> 16);
-            const int fy = static_cast<int>((py >> 8) & 255);
-            uint8_t* out_row = dst + static_cast<ptrdiff_t>(r.outDstY + j) * desc_.pitch;
-            uint8_t* alpha_row = raise_alpha ? own_alpha.GetRow(r.outDstY + j) : nullptr;
-            for (int i = 0; i < r.outW; ++i) {
-                const uint32_t px = static_cast<uint32_t>(r.outSrcX + i) * step_x;
-                const int x = static_cast<int>(px >> 16);
-                const int fx = static_cast<int>((px >> 8) & 255);
-                const graphics::Neighbours n =
-                    graphics::Read<F>(src, source->desc_.pitch, source_alpha.GetPixels(), sw, x, y);
-                const int a =
-                    graphics::ZoomPixel<F>(out_row + (r.outDstX + i) * F::kBytes, n, fx, fy);
-                if (alpha_row != nullptr && a > 0) {
-                    uint8_t& own = alpha_row[r.outDstX + i];
-                    own = static_cast<uint8_t>(own + a > 255 ? 255 : own + a);
+        graphics::ZoomWalk<F>(
+            dst, src, src_alpha, r, step_x, step_y,
+            [&](uint8_t* out, const graphics::Sample& s, int, int) {
+                const int e = (o * (s.alpha + (s.alpha != 0))) >> 8;
+                const typename F::Pixel d = F::Load(out);
+                if (screen == 0) {
+                    F::Store(out, graphics::BlendSample<F>(d, s, std::min(255, e)));
+                    return;
                 }
-            }
-        }
+                // The 8888 top byte has no sample and is left.
+                F::Store(out, graphics::ScreenPixel<F>(d, [&](int i) {
+                             return i < 3
+                                        ? std::min(255, (e * graphics::PlainChannel<F>(s, i)) >> 8)
+                                        : 0;
+                         }));
+            });
     });
     Unlock();
     source->Unlock();

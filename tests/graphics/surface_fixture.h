@@ -56,6 +56,14 @@ inline void FillMixedAlpha(CDirectDrawSurface& s, std::mt19937& random) {
     }
 }
 
+// A fresh w x h surface of one grey, with a clean dirty rectangle.
+inline void MakeGrey(CDirectDrawSurface& s, int w, int h, SurfaceFormat format, uint8_t grey) {
+    s.Release();
+    ASSERT_EQ(s.Create(w, h, kSurfaceSystemMemory, format), 0);
+    s.Clear(grey, grey, grey);
+    s.ClearDirtyRect();
+}
+
 // Fills the blend tables once for the whole test program.
 class BlendTest : public ::testing::Test {
   protected:

@@ -1,0 +1,32 @@
+// A rectangle of pixels in one of the four formats: the locked pixels of a surface, or the
+// 24-bit picture of a CDIB seen as format 888. The blends, stretches and rotations are written
+// once over views, so a surface and its picture twin share one implementation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/surface_format.h"
+
+// Left, top, right, bottom; right and bottom exclusive.
+struct SurfaceRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+namespace graphics {
+
+struct PixelView {
+    uint8_t* pixels = nullptr;  // first pixel of the top row; null: nothing to draw in
+    int pitch = 0;              // bytes from one row to the next
+    int width = 0;
+    int height = 0;
+    SurfaceFormat format = kSurfaceFormatNone;
+
+    uint8_t* Row(int y) const { return pixels + static_cast<ptrdiff_t>(y) * pitch; }
+    uint8_t* At(int x, int y) const { return Row(y) + x * BytesPerPixel(format); }
+    bool SameSize(const PixelView& other) const {
+        return width == other.width && height == other.height;
+    }
+};
+
+}  // namespace graphics

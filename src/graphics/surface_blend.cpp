@@ -1,0 +1,140 @@
+// The cross-fade of two pictures at a level and their per-pixel mix through a byte map, on
+// surfaces and on their picture twins.
+#include <algorithm>
+
+#include "graphics/direct_draw_surface.h"
+#include "graphics/screen_blend_rows.h"
+
+namespace {
+
+using graphics::PixelView;
+
+bool OneFormat(const PixelView& a, const PixelView& b, const PixelView& c) {
+    return graphics::IsPixelFormat(a.format) && a.format == b.format && a.format == c.format;
+}
+
+// Mixes a (at the destination's coordinates) and b (at sx, sy) into out at level g (1 to 254)
+// and answers the rectangle drawn; all 0 when nothing is left. a is read where out is written,
+// so the destination is clipped against a as well as against out.
+SurfaceRect CrossFadeViews(const PixelView& out, const PixelView& a, const PixelView& b, int x,
+                           int y, int w, int h, int sx, int sy, int g) {
+    if (!out.pixels || !a.pixels || !b.pixels || !OneFormat(out, a, b)) {
+        return {};
+    }
+    BltRect r =
+        graphics::MakeBltRect(x, y, std::min(out.width, a.width), std::min(out.height, a.height),
+                              sx, sy, b.width, b.height, w, h);
+    if (!graphics::ClipBltRect(r)) {
+        return {};
+    }
+    const bool mmx = IsMmxAvailable() != 0;
+    graphics::WithSurfaceFormat(out.format, [&](auto traits) {
+        using F = decltype(traits);
+        graphics::CrossFadeRowFn row = graphics::CrossFadeRowPlain<F>;
+        if (mmx) {
+            if constexpr (F::kCode == kSurfaceFormat8888) {
+                row = graphics::SelectCrossFadeRowMmx8888();
+            } else {
+                row = graphics::CrossFadeRowMmxScalar<F>;
+            }
+        }
+        for (int j = 0; j < r.outH; ++j) {
+            row(out.At(r.outDstX, r.outDstY + j), a.At(r.outDstX, r.outDstY + j),
+                b.At(r.outSrcX, r.outSrcY + j), r.outW, g);
+        }
+    });
+    return {r.outDstX, r.outDstY, r.outDstX + r.outW, r.outDstY + r.outH};
+}
+
+// out := a toward b by the map; 0 done, 1 when the three pictures and the map are not of one
+// size and one format.
+int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
+                   const CAlphaMap& map) {
+    if (!out.pixels || !a.pixels || !b.pixels || !OneFormat(out, a, b) || !out.SameSize(a) ||
+        !out.SameSize(b) || map.GetWidth() != out.width || map.GetHeight() != out.height) {
+        return 1;
+    }
+    const bool mmx = IsMmxAvailable() != 0;
+    graphics::WithSurfaceFormat(out.format, [&](auto traits) {
+        using F = decltype(traits);
+        graphics::MaskBlendRowFn row;
+        if constexpr (F::kBytes == 2) {
+            row = graphics::MaskBlendRow16<F>;
+        } else if constexpr (F::kCode == kSurfaceFormat8888) {
+            row = mmx ? graphics::SelectMaskBlendRowMmx8888() : graphics::MaskBlendRowPlain<4>;
+        } else {
+            row = mmx ? graphics::MaskBlendRowMmxScalar<3> : graphics::MaskBlendRowPlain<3>;
+        }
+        for (int y = 0; y < out.height; ++y) {
+            row(out.Row(y), a.Row(y), b.Row(y), map.GetRow(y), out.width);
+        }
+    });
+    return 0;
+}
+
+}  // namespace
+
+void CDirectDrawSurface::CrossFade(SurfaceRect* out, CDirectDrawSurface* a, int x, int y, int w,
+                                   int h, CDirectDrawSurface* b, int sx, int sy, int level) {
+    *out = SurfaceRect{};
+    if (a == nullptr || b == nullptr) {
+        return;
+    }
+    if (format_ == kSurfaceFormatNone) {
+        CDIB::CrossFade(out, *a, x, y, w, h, *b, sx, sy, level);
+        return;
+    }
+    if (level == 0) {
+        return;
+    }
+    if (level == 255) {
+        Blt(x, y, w, h, b, sx, sy, 0);
+        return;
+    }
+    const PixelView target = LockView(), from = a->LockView(), to = b->LockView();
+    *out = CrossFadeViews(target, from, to, x, y, w, h, sx, sy, level);
+    Unlock();
+    a->Unlock();
+    b->Unlock();
+    if (out->right > out->left) {
+        AddDirtyRect(out->left, out->top, out->right, out->bottom);
+    }
+}
+
+void CDIB::CrossFade(SurfaceRect* out, const CDIB& a, int x, int y, int w, int h, const CDIB& b,
+                     int sx, int sy, int level) {
+    *out = SurfaceRect{};
+    if (level == 0) {
+        return;
+    }
+    if (level == 255) {
+        Blt(x, y, w, h, b, sx, sy, 0);
+        return;
+    }
+    *out =
+        CrossFadeViews(PictureView(), a.PictureView(), b.PictureView(), x, y, w, h, sx, sy, level);
+}
+
+int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b,
+                                  const CAlphaMap* map) {
+    if (a == nullptr || b == nullptr || map == nullptr) {
+        return 1;
+    }
+    if (format_ == kSurfaceFormatNone) {
+        CDIB::MaskBlend(*a, *b, map);
+        return 0;
+    }
+    const PixelView target = LockView(), from = a->LockView(), to = b->LockView();
+    const int result = MaskBlendViews(target, from, to, *map);
+    Unlock();
+    a->Unlock();
+    b->Unlock();
+    if (result == 0) {
+        AddDirtyRect(0, 0, target.width, target.height);
+    }
+    return result;
+}
+
+int CDIB::MaskBlend(const CDIB& a, const CDIB& b, const CAlphaMap* map) {
+    return map ? MaskBlendViews(PictureView(), a.PictureView(), b.PictureView(), *map) : 1;
+}

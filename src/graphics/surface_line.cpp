@@ -1,0 +1,146 @@
+// The lightening lines of the rain and the grey display of an alpha plane.
+#include <cstdlib>
+
+#include "graphics/blend_tables.h"
+#include "graphics/direct_draw_surface.h"
+#include "graphics/saturating_add.h"
+
+namespace {
+
+using graphics::PixelView;
+
+// Bresenham's walk from the first end point, both ends included: the longer axis steps every
+// point (a tie walks x); the error starts at minus the longer length, gains twice the shorter
+// one each step and, once 0 or more, steps the other axis and loses twice the longer one.
+template <class Plot>
+void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int step_x = x2 >= x1 ? 1 : -1, step_y = y2 >= y1 ? 1 : -1;
+    const bool walk_y = dy > dx;
+    const int longer = walk_y ? dy : dx, shorter = walk_y ? dx : dy;
+    int error = -longer;
+    int x = x1, y = y1;
+    for (int i = 0; i <= longer; ++i) {
+        plot(x, y);
+        error += 2 * shorter;
+        if (error >= 0) {
+            (walk_y ? x : y) += walk_y ? step_x : step_y;
+            error -= 2 * longer;
+        }
+        (walk_y ? y : x) += walk_y ? step_y : step_x;
+    }
+}
+
+// One point moved toward white by level l.
+template <class F>
+typename F::Pixel LightenPoint(typename F::Pixel p, int l) {
+    if constexpr (F::kCode == kSurfaceFormat555) {
+        uint32_t out = 0;
+        for (const int shift : {10, 5, 0}) {
+            const int c = (p >> shift) & 0x1F;
+            out |= static_cast<uint32_t>((c * (256 - l) + 31 * l) >> 8) << shift;
+        }
+        return static_cast<typename F::Pixel>(out);
+    } else if constexpr (F::kCode == kSurfaceFormat565) {
+        const auto grey = static_cast<typename F::Pixel>((l >> 3) << 11 | (l >> 2) << 5 | l >> 3);
+        return graphics::AddSaturating<F>(p, grey);
+    } else {
+        typename F::Pixel out = 0;
+        for (int i = 0; i < F::kBytes; ++i) {
+            const auto c = static_cast<uint8_t>(p >> (8 * i));
+            out |=
+                static_cast<typename F::Pixel>(graphics::WeightT2(c, static_cast<uint8_t>(l)) + l)
+                << (8 * i);
+        }
+        return out;
+    }
+}
+
+// True when the plane holds a byte other than 0 at (x, y); a plane that does not reach there
+// (an empty one included) leaves the point free.
+bool Blocks(const CAlphaMap& plane, int x, int y) {
+    const uint8_t* row = plane.GetRow(y);
+    return row && x < plane.GetWidth() && row[x] != 0;
+}
+
+}  // namespace
+
+int CDirectDrawSurface::DrawLine(int x1, int y1, int x2, int y2, int level) {
+    if (format_ == kSurfaceFormatNone) {
+        return CDIB::DrawLine(x1, y1, x2, y2, level);
+    }
+    return DrawLineMasked(x1, y1, x2, y2, level, GetAlphaMap());
+}
+
+int CDirectDrawSurface::DrawLineMasked(int x1, int y1, int x2, int y2, int level,
+                                       const CAlphaMap& mask) {
+    if (format_ == kSurfaceFormatNone) {
+        return CDIB::DrawLineMasked(x1, y1, x2, y2, level, mask);
+    }
+    if (ClipLine(x1, y1, x2, y2, 0, 0, GetWidth() - 1, GetHeight() - 1) < 0) {
+        return 0;
+    }
+    const PixelView view = LockView();
+    if (!view.pixels) {
+        return 1;
+    }
+    const int l = level & 255;
+    graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        using F = decltype(traits);
+        WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+            if (!Blocks(mask, x, y)) {
+                uint8_t* at = view.At(x, y);
+                F::Store(at, LightenPoint<F>(F::Load(at), l));
+            }
+        });
+    });
+    Unlock();
+    return 0;
+}
+
+int CDIB::DrawLine(int x1, int y1, int x2, int y2, int level) {
+    return DrawLineMasked(x1, y1, x2, y2, level, GetAlphaMap());
+}
+
+int CDIB::DrawLineMasked(int x1, int y1, int x2, int y2, int level, const CAlphaMap& mask) {
+    if (ClipLine(x1, y1, x2, y2, 0, 0, GetWidth() - 1, GetHeight() - 1) < 0) {
+        return 0;
+    }
+    WalkLine(x1, y1, x2, y2,
+             [&](int x, int y) { BlendPixelMasked(x, y, static_cast<uint8_t>(level), mask); });
+    return 0;
+}
+
+int CDirectDrawSurface::DrawAlphaMapGrey(int x, int y, int w, int h, const CAlphaMap& plane, int sx,
+                                         int sy) {
+    if (format_ == kSurfaceFormatNone) {
+        return 0;
+    }
+    const PixelView view = LockView();
+    if (!view.pixels) {
+        return 1;
+    }
+    BltRect r = graphics::MakeBltRect(x, y, view.width, view.height, sx, sy, plane.GetWidth(),
+                                      plane.GetHeight(), w, h);
+    if (!ClipBlt(r)) {
+        Unlock();
+        return 1;
+    }
+    graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        using F = decltype(traits);
+        for (int j = 0; j < r.outH; ++j) {
+            const uint8_t* in = plane.GetRow(r.outSrcY + j) + r.outSrcX;
+            uint8_t* out = view.At(r.outDstX, r.outDstY + j);
+            for (int i = 0; i < r.outW; ++i) {
+                uint8_t* at = out + i * F::kBytes;
+                typename F::Pixel grey = F::Pack(in[i], in[i], in[i]);
+                if constexpr (F::kCode == kSurfaceFormat8888) {
+                    grey |= F::Load(at) & 0xFF000000u;  // the top byte is left
+                }
+                F::Store(at, grey);
+            }
+        }
+    });
+    Unlock();
+    return 0;
+}

@@ -1,0 +1,182 @@
+// The stretched copy and the additive stretch of the snow flakes, nearest sample, on surfaces
+// and on their picture twins.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "graphics/direct_draw_surface.h"
+#include "graphics/saturating_add.h"
+
+namespace {
+
+using graphics::PixelView;
+
+// The stretch of `length` destination positions from `start` over `source_length` source
+// positions from `source_start`: position i samples source_start + i * source_length /
+// length. Cut to the positions inside the destination (0 to area) and the source (0 to
+// source_area); false when none is left.
+struct StretchSpan {
+    int first = 0, end = 0;  // positions relative to start
+};
+
+bool CutStretch(int start, int length, int area, int source_start, int source_length,
+                int source_area, StretchSpan& out) {
+    const int64_t n = length, m = source_length;
+    // The first position whose sample is at least 0 and the first one whose sample reaches
+    // the source's end; samples grow with the position.
+    const auto first_reaching = [&](int64_t value) {
+        const int64_t need = value - source_start;  // i * m / n >= need
+        if (need <= 0) {
+            return int64_t{0};
+        }
+        return (need * n + m - 1) / m;
+    };
+    const int64_t first = std::max({int64_t{0}, -int64_t{start}, first_reaching(0)});
+    const int64_t end = std::min({n, int64_t{area} - start, first_reaching(int64_t{source_area})});
+    if (first >= end) {
+        return false;
+    }
+    out.first = static_cast<int>(first);
+    out.end = static_cast<int>(end);
+    return true;
+}
+
+// 0 drawn; 2 nothing left. Both views hold pixels of one format.
+int StretchViews(const PixelView& dst, const PixelView& src, int dx, int dy, int dw, int dh, int sx,
+                 int sy, int sw, int sh) {
+    StretchSpan cols, rows;
+    if (sw < 1 || sh < 1 || !CutStretch(dx, dw, dst.width, sx, sw, src.width, cols) ||
+        !CutStretch(dy, dh, dst.height, sy, sh, src.height, rows)) {
+        return 2;
+    }
+    // A stretch within one surface reads from a copy, so no pixel is read after it was written.
+    std::vector<uint8_t> copy;
+    PixelView from = src;
+    if (src.pixels == dst.pixels) {
+        copy.assign(src.pixels, src.pixels + static_cast<size_t>(src.pitch) * src.height);
+        from.pixels = copy.data();
+    }
+    const int bytes = graphics::BytesPerPixel(dst.format);
+    std::vector<int> column(static_cast<size_t>(cols.end - cols.first));
+    for (int i = cols.first; i < cols.end; ++i) {
+        column[static_cast<size_t>(i - cols.first)] =
+            static_cast<int>(sx + int64_t{i} * sw / dw) * bytes;
+    }
+    for (int j = rows.first; j < rows.end; ++j) {
+        const uint8_t* in = from.Row(static_cast<int>(sy + int64_t{j} * sh / dh));
+        uint8_t* out = dst.At(dx + cols.first, dy + j);
+        for (const int offset : column) {
+            std::memcpy(out, in + offset, static_cast<size_t>(bytes));
+            out += bytes;
+        }
+    }
+    return 0;
+}
+
+// The whole source stretched to dw x dh and added; pixels whose mask byte is 255 are left
+// (a null or empty mask masks nothing). 0 drawn; 3 nothing left after clipping.
+int StretchAddViews(const PixelView& dst, const PixelView& src, int dx, int dy, int dw, int dh,
+                    const CAlphaMap* mask) {
+    BltRect r = graphics::MakeFillRect(dx, dy, dw, dh, dst.width, dst.height);
+    if (!graphics::ClipBltRect(r)) {
+        return 3;
+    }
+    const uint32_t step_x = (static_cast<uint32_t>(src.width) << 16) / static_cast<uint32_t>(dw);
+    const uint32_t step_y = (static_cast<uint32_t>(src.height) << 16) / static_cast<uint32_t>(dh);
+    graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
+        using F = decltype(traits);
+        for (int j = 0; j < r.outH; ++j) {
+            const int y = r.outDstY + j;
+            const uint8_t* in = src.Row(static_cast<int>((r.outSrcY + j) * step_y >> 16));
+            uint8_t* out = dst.At(r.outDstX, y);
+            const uint8_t* mask_row = mask ? mask->GetRow(y) : nullptr;
+            for (int i = 0; i < r.outW; ++i) {
+                const int x = r.outDstX + i;
+                if (mask_row && x < mask->GetWidth() && mask_row[x] == 255) {
+                    continue;
+                }
+                const uint32_t px = static_cast<uint32_t>(r.outSrcX + i) * step_x;
+                uint8_t* at = out + i * F::kBytes;
+                F::Store(at, graphics::AddSaturating<F>(F::Load(at),
+                                                        F::Load(in + (px >> 16) * F::kBytes)));
+            }
+        }
+    });
+    return 0;
+}
+
+}  // namespace
+
+int CDirectDrawSurface::StretchBlt(int dx, int dy, int dw, int dh, CDirectDrawSurface* source,
+                                   int sx, int sy, int sw, int sh) {
+    if (format_ == kSurfaceFormatNone) {
+        if (source) {
+            CDIB::StretchBlt(dx, dy, dw, dh, *source, sx, sy, sw, sh);
+        }
+        return 0;
+    }
+    if (dw < 1 || dh < 1) {
+        return 1;
+    }
+    if (source == nullptr || source->format_ != format_) {
+        return 2;
+    }
+    const PixelView dst = LockView(), src = source->LockView();
+    const int result =
+        dst.pixels && src.pixels ? StretchViews(dst, src, dx, dy, dw, dh, sx, sy, sw, sh) : 2;
+    Unlock();
+    source->Unlock();
+    return result;
+}
+
+int CDIB::StretchBlt(int dx, int dy, int dw, int dh, const CDIB& source, int sx, int sy, int sw,
+                     int sh) {
+    const PixelView dst = PictureView(), src = source.PictureView();
+    if (dw < 1 || dh < 1) {
+        return 1;
+    }
+    return dst.pixels && src.pixels ? StretchViews(dst, src, dx, dy, dw, dh, sx, sy, sw, sh) : 2;
+}
+
+int CDirectDrawSurface::StretchBltAdd(int dx, int dy, int dw, int dh, CDirectDrawSurface* source) {
+    return StretchBltAddMasked(dx, dy, dw, dh, source, CAlphaMap{});
+}
+
+int CDirectDrawSurface::StretchBltAddMasked(int dx, int dy, int dw, int dh,
+                                            CDirectDrawSurface* source, const CAlphaMap& mask) {
+    if (format_ == kSurfaceFormatNone) {
+        return source ? CDIB::StretchBltAdd(dx, dy, dw, dh, *source) : 2;
+    }
+    if (dw < 1 || dh < 1) {
+        return 3;
+    }
+    BltRect r = graphics::MakeFillRect(dx, dy, dw, dh, GetWidth(), GetHeight());
+    if (!ClipBlt(r)) {
+        return 3;
+    }
+    const PixelView dst = LockView();
+    if (!dst.pixels) {
+        return 1;
+    }
+    const PixelView src = source ? source->LockView() : PixelView{};
+    int result = 2;
+    if (src.pixels && src.format == dst.format) {
+        result = StretchAddViews(dst, src, dx, dy, dw, dh, &mask);
+    }
+    Unlock();
+    if (source) {
+        source->Unlock();
+    }
+    return result;
+}
+
+int CDIB::StretchBltAdd(int dx, int dy, int dw, int dh, const CDIB& source) {
+    const PixelView dst = PictureView(), src = source.PictureView();
+    if (dw < 1 || dh < 1) {
+        return 3;
+    }
+    if (!dst.pixels) {
+        return 1;
+    }
+    return src.pixels ? StretchAddViews(dst, src, dx, dy, dw, dh, nullptr) : 2;
+}

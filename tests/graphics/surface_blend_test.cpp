@@ -1,0 +1,196 @@
+// The cross-fade and the mask blend on both paths, their clipping and their refusals.
+#include <gtest/gtest.h>
+
+#include "surface_fixture.h"
+
+namespace {
+
+using graphics_test::BlendTest;
+using graphics_test::PixelAt;
+
+class SurfaceBlendTest : public BlendTest {
+  protected:
+    static void Make(CDirectDrawSurface& s, int w, int h, SurfaceFormat format, uint8_t grey) {
+        graphics_test::MakeGrey(s, w, h, format, grey);
+    }
+    // An 8 x 2 target of one grey over a black a and a white b (all four 8888 bytes white).
+    static void MakeBlackAndWhite(CDirectDrawSurface& target, CDirectDrawSurface& a,
+                                  CDirectDrawSurface& b, SurfaceFormat format, uint8_t grey) {
+        Make(target, 8, 2, format, grey);
+        Make(a, 8, 2, format, 0);
+        Make(b, 8, 2, format, 255);
+        if (format == kSurfaceFormat8888) {
+            std::memset(b.Lock(), 0xFF, static_cast<size_t>(b.GetPitch()) * 2);
+        }
+    }
+};
+
+TEST_F(SurfaceBlendTest, CrossFadeLevelsZeroAndFullDrawNothingOrCopy) {
+    CDirectDrawSurface target, a, b;
+    Make(target, 8, 4, kSurfaceFormat8888, 10);
+    Make(a, 8, 4, kSurfaceFormat8888, 0);
+    Make(b, 8, 4, kSurfaceFormat8888, 255);
+    SurfaceRect out{1, 1, 1, 1};
+    target.CrossFade(&out, &a, 0, 0, 8, 4, &b, 0, 0, 0);
+    EXPECT_EQ(out.right, 0);
+    EXPECT_EQ(PixelAt(target, 3, 3), 0x0A0A0Au);
+    EXPECT_FALSE(target.IsDirty());
+
+    target.CrossFade(&out, &a, 2, 1, 3, 2, &b, 0, 0, 255);
+    EXPECT_EQ(out.left + out.top + out.right + out.bottom, 0);
+    EXPECT_EQ(PixelAt(target, 2, 1), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(target, 1, 1), 0x0A0A0Au);
+    SurfaceRect dirty;
+    target.GetDirtyRect(&dirty);  // widened by the copy
+    EXPECT_EQ(dirty.left, 2);
+    EXPECT_EQ(dirty.bottom, 3);
+}
+
+TEST_F(SurfaceBlendTest, CrossFadeOfBlackAndWhiteOnEachPath) {
+    // Rows of eight pixels, so that the MMX groups (four 16-bit pixels, eight bytes) are whole.
+    struct Case {
+        SurfaceFormat format;
+        bool mmx;
+        int level;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {kSurfaceFormat565, false, 128, 15u << 11 | 31u << 5 | 15u},
+        {kSurfaceFormat565, true, 128, 15u << 11 | 31u << 5 | 15u},
+        {kSurfaceFormat565, false, 8, 1u << 11 | 2u << 5 | 1u},  // (31 * 9) >> 8, (63 * 9) >> 8
+        {kSurfaceFormat565, true, 8, 0u << 11 | 1u << 5 | 0u},   // (31 * 8) >> 8, (63 * 8) >> 8
+        {kSurfaceFormat555, false, 8, 1u << 10 | 1u << 5 | 1u},
+        {kSurfaceFormat888, false, 128, 0x808080u},  // T2(0, 128) + T1(255, 128)
+        {kSurfaceFormat888, true, 128, 0x7F7F7Fu},   // (128 * 255) >> 8
+        {kSurfaceFormat8888, false, 128, 0x80808080u},
+        {kSurfaceFormat8888, true, 128, 0x7F7F7F7Fu},
+    };
+    for (const Case& c : cases) {
+        graphics::ScopedMmxFlag flag(c.mmx);
+        CDirectDrawSurface target, a, b;
+        MakeBlackAndWhite(target, a, b, c.format, 40);
+        SurfaceRect out;
+        target.CrossFade(&out, &a, 0, 0, 8, 2, &b, 0, 0, c.level);
+        EXPECT_EQ(out.right, 8);
+        EXPECT_EQ(PixelAt(target, 5, 1), c.expected)
+            << c.format << " mmx " << c.mmx << " level " << c.level;
+    }
+}
+
+TEST_F(SurfaceBlendTest, CrossFadeMmxRowTailTakesThePlainFormula) {
+    // Three 8888 pixels: one whole 8-byte group, then one pixel of plain table blends.
+    graphics::ScopedMmxFlag flag(true);
+    CDirectDrawSurface target, a, b;
+    Make(target, 3, 1, kSurfaceFormat888, 0);
+    Make(a, 3, 1, kSurfaceFormat888, 0);
+    Make(b, 3, 1, kSurfaceFormat888, 255);
+    SurfaceRect out;
+    target.CrossFade(&out, &a, 0, 0, 3, 1, &b, 0, 0, 128);
+    EXPECT_EQ(PixelAt(target, 0, 0), 0x7F7F7Fu);
+    EXPECT_EQ(PixelAt(target, 2, 0), 0x807F7Fu);  // bytes 6 and 7 in the group, byte 8 after
+}
+
+TEST_F(SurfaceBlendTest, CrossFadeClipsAgainstAllThreeSurfaces) {
+    CDirectDrawSurface target, a, b;
+    Make(target, 16, 8, kSurfaceFormat8888, 1);
+    Make(b, 16, 8, kSurfaceFormat8888, 255);
+    // Half outside the screen: only the visible half is drawn and marked.
+    Make(a, 16, 8, kSurfaceFormat8888, 0);
+    SurfaceRect out;
+    target.CrossFade(&out, &a, 8, 4, 16, 8, &b, 0, 0, 100);
+    EXPECT_EQ(out.left, 8);
+    EXPECT_EQ(out.top, 4);
+    EXPECT_EQ(out.right, 16);
+    EXPECT_EQ(out.bottom, 8);
+    SurfaceRect dirty;
+    target.GetDirtyRect(&dirty);
+    EXPECT_EQ(dirty.left, 8);
+    EXPECT_EQ(dirty.right, 16);
+    // a is read at the destination's coordinates, so a smaller a limits the rectangle too.
+    CDirectDrawSurface small_a;
+    Make(target, 16, 8, kSurfaceFormat8888, 1);
+    Make(small_a, 4, 3, kSurfaceFormat8888, 0);
+    target.CrossFade(&out, &small_a, 0, 0, 16, 8, &b, 0, 0, 100);
+    EXPECT_EQ(out.right, 4);
+    EXPECT_EQ(out.bottom, 3);
+    EXPECT_EQ(PixelAt(target, 4, 0), 0x010101u);
+    // Surfaces of another format mix nothing.
+    CDirectDrawSurface other;
+    Make(other, 16, 8, kSurfaceFormat565, 0);
+    target.CrossFade(&out, &other, 0, 0, 16, 8, &b, 0, 0, 100);
+    EXPECT_EQ(out.right, 0);
+}
+
+TEST_F(SurfaceBlendTest, MaskBlendByMapOnEachPath) {
+    struct Case {
+        SurfaceFormat format;
+        bool mmx;
+        uint8_t m;
+        uint32_t expected;  // a black, b the format's white
+    };
+    const Case cases[] = {
+        {kSurfaceFormat565, true, 0, 0},
+        {kSurfaceFormat565, false, 255, 0xFFFF},
+        {kSurfaceFormat565, true, 255, 0xFFFF},
+        {kSurfaceFormat555, true, 128, 15u << 10 | 15u << 5 | 15u},  // (31 * 129) >> 8
+        {kSurfaceFormat888, false, 255, 0xFFFFFF},
+        {kSurfaceFormat888, true, 255, 0xFEFEFE},  // (255 * 255) >> 8
+        {kSurfaceFormat8888, false, 255, 0xFFFFFFFF},
+        {kSurfaceFormat8888, true, 255, 0xFEFEFEFE},
+        {kSurfaceFormat8888, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        graphics::ScopedMmxFlag flag(c.mmx);
+        CDirectDrawSurface target, a, b;
+        MakeBlackAndWhite(target, a, b, c.format, 77);
+        CAlphaMap map;
+        map.Create(8, 2);
+        map.Fill(c.m);
+        ASSERT_EQ(target.MaskBlend(&a, &b, &map), 0);
+        EXPECT_EQ(PixelAt(target, 6, 1), c.expected) << c.format << " mmx " << c.mmx;
+        SurfaceRect dirty;
+        target.GetDirtyRect(&dirty);
+        EXPECT_EQ(dirty.right, 8);
+    }
+}
+
+TEST_F(SurfaceBlendTest, MaskBlendRefusesPicturesOfOtherSizes) {
+    CDirectDrawSurface target, a, b, small;
+    Make(target, 8, 4, kSurfaceFormat8888, 9);
+    Make(a, 8, 4, kSurfaceFormat8888, 0);
+    Make(b, 8, 4, kSurfaceFormat8888, 255);
+    Make(small, 8, 3, kSurfaceFormat8888, 255);
+    CAlphaMap map, small_map;
+    map.Create(8, 4);
+    small_map.Create(4, 4);
+    EXPECT_EQ(target.MaskBlend(&a, &small, &map), 1);
+    EXPECT_EQ(target.MaskBlend(&small, &b, &map), 1);
+    EXPECT_EQ(target.MaskBlend(&a, &b, &small_map), 1);
+    EXPECT_EQ(target.MaskBlend(&a, &b, nullptr), 1);
+    EXPECT_EQ(PixelAt(target, 7, 3), 0x090909u);
+    EXPECT_FALSE(target.IsDirty());
+    CDirectDrawSurface released;
+    Make(released, 8, 4, kSurfaceFormat8888, 0);
+    released.Release();
+    EXPECT_EQ(target.MaskBlend(&released, &b, &map), 1);
+}
+
+TEST_F(SurfaceBlendTest, PictureTwinsMixAsThe888Surface) {
+    CDirectDrawSurface target, a, b;
+    for (CDirectDrawSurface* s : {&target, &a, &b}) {
+        ASSERT_EQ(s->Create(5, 2, kSurfaceSystemMemory, kSurfaceFormatNone), 0);
+    }
+    b.CDIB::FillRect(0, 0, 5, 2, 255, 255, 255);
+    graphics::ScopedMmxFlag flag(false);
+    SurfaceRect out;
+    target.CrossFade(&out, &a, 0, 0, 5, 2, &b, 0, 0, 128);
+    EXPECT_EQ(out.right, 5);
+    EXPECT_EQ(target.GetPixelPtr(4, 1)[0], 128);
+    CAlphaMap map;
+    map.Create(5, 2);
+    map.Fill(255);
+    EXPECT_EQ(target.MaskBlend(&a, &b, &map), 0);
+    EXPECT_EQ(target.GetPixelPtr(4, 1)[2], 255);
+}
+
+}  // namespace

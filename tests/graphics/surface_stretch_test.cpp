@@ -1,0 +1,159 @@
+// The stretched copy, the additive stretch and the rotating zoom.
+#include <gtest/gtest.h>
+
+#include "graphics/effect_tables.h"
+#include "surface_fixture.h"
+
+namespace {
+
+using graphics_test::BlendTest;
+using graphics_test::PixelAt;
+using graphics_test::SetPixel;
+
+class SurfaceStretchTest : public BlendTest {
+  protected:
+    static void SetUpTestSuite() {
+        BlendTest::SetUpTestSuite();
+        GetEffectTables().Build(16, 16);
+    }
+    // A w x h 8888 surface whose pixel (x, y) is x + 16 * y + 1.
+    static void MakeNumbered(CDirectDrawSurface& s, int w, int h) {
+        ASSERT_EQ(s.Create(w, h, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                SetPixel(s, x, y, static_cast<uint32_t>(x + 16 * y + 1));
+            }
+        }
+    }
+};
+
+TEST_F(SurfaceStretchTest, StretchBltNearestSampleKeepsTheLastColumnAndRow) {
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(16, 16, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    MakeNumbered(source, 3, 3);
+    // 3 to 10: a ratio of 3.333..., whose truncation must not lose the tenth column.
+    ASSERT_EQ(target.StretchBlt(1, 2, 10, 10, &source, 0, 0, 3, 3), 0);
+    EXPECT_EQ(PixelAt(target, 1, 2), 1u);
+    EXPECT_EQ(PixelAt(target, 10, 11), 3u + 32u);  // source (2, 2)
+    EXPECT_EQ(PixelAt(target, 11, 2), 0u);
+    EXPECT_EQ(PixelAt(target, 4, 2), 1u);  // column 3 samples 3 * 3 / 10 = 0
+    EXPECT_EQ(PixelAt(target, 5, 2), 2u);  // column 4 samples 1
+    // Clipped on the left and the top, the samples stay those of the whole stretch.
+    target.Clear(0, 0, 0);
+    ASSERT_EQ(target.StretchBlt(-4, -4, 10, 10, &source, 0, 0, 3, 3), 0);
+    EXPECT_EQ(PixelAt(target, 0, 0), 2u + 16u);  // position 4 samples source 1
+    // Halving samples every second pixel.
+    CDirectDrawSurface wide;
+    MakeNumbered(wide, 8, 2);
+    ASSERT_EQ(target.StretchBlt(0, 0, 4, 1, &wide, 0, 0, 8, 2), 0);
+    EXPECT_EQ(PixelAt(target, 3, 0), 7u);
+}
+
+TEST_F(SurfaceStretchTest, StretchBltResults) {
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(8, 8, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    MakeNumbered(source, 4, 4);
+    EXPECT_EQ(target.StretchBlt(0, 0, 0, 4, &source, 0, 0, 4, 4), 1);
+    EXPECT_EQ(target.StretchBlt(0, 0, 4, 4, &source, 0, 0, 0, 4), 2);  // never divided by
+    EXPECT_EQ(target.StretchBlt(0, 0, 4, 4, &source, 0, 0, 4, -1), 2);
+    EXPECT_EQ(target.StretchBlt(8, 0, 4, 4, &source, 0, 0, 4, 4), 2);
+    EXPECT_EQ(target.StretchBlt(0, 0, 4, 4, &source, 4, 0, 4, 4), 2);
+    // A source rectangle reaching past the source draws only what it covers.
+    ASSERT_EQ(target.StretchBlt(0, 0, 8, 8, &source, 2, 2, 4, 4), 0);
+    EXPECT_EQ(PixelAt(target, 3, 3), 4u + 48u);  // source (3, 3)
+    EXPECT_EQ(PixelAt(target, 4, 4), 0u);
+    // Within one surface every pixel is read before it is written.
+    CDirectDrawSurface self;
+    MakeNumbered(self, 8, 8);
+    ASSERT_EQ(self.StretchBlt(0, 0, 8, 8, &self, 0, 0, 4, 4), 0);
+    EXPECT_EQ(PixelAt(self, 7, 7), 4u + 48u);
+}
+
+TEST_F(SurfaceStretchTest, StretchBltAddSaturatesAndHonoursTheMask) {
+    for (const SurfaceFormat format : graphics_test::kAllFormats) {
+        CDirectDrawSurface target, white, black;
+        ASSERT_EQ(target.Create(6, 6, kSurfaceSystemMemory, format), 0);
+        ASSERT_EQ(white.Create(2, 2, kSurfaceSystemMemory, format), 0);
+        ASSERT_EQ(black.Create(2, 2, kSurfaceSystemMemory, format), 0);
+        target.Clear(10, 100, 200);
+        const uint32_t before = PixelAt(target, 0, 0);
+        white.Clear(255, 255, 255);
+        ASSERT_EQ(target.StretchBltAdd(0, 0, 6, 6, &black), 0);
+        EXPECT_EQ(PixelAt(target, 5, 5), before) << format;
+        CAlphaMap mask;
+        mask.Create(6, 6);
+        mask.FillRect(0, 0, 1, 1, 255);
+        ASSERT_EQ(target.StretchBltAddMasked(0, 0, 6, 6, &white, mask), 0);
+        EXPECT_EQ(PixelAt(target, 0, 0), before) << format;
+        EXPECT_EQ(PixelAt(target, 5, 5), PixelAt(white, 1, 1)) << format;
+    }
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(6, 6, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    ASSERT_EQ(source.Create(2, 2, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    EXPECT_EQ(target.StretchBltAdd(0, 0, 0, 6, &source), 3);
+    EXPECT_EQ(target.StretchBltAdd(6, 0, 6, 6, &source), 3);
+    source.Release();
+    EXPECT_EQ(target.StretchBltAdd(0, 0, 6, 6, &source), 2);
+    EXPECT_EQ(source.StretchBltAdd(0, 0, 1, 1, &target), 1);
+}
+
+TEST_F(SurfaceStretchTest, RotateAtAngleZeroCopiesAndLeavesPureGreen) {
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(16, 16, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    MakeNumbered(source, 4, 4);
+    SetPixel(source, 1, 1, 0x00FF00);
+    EXPECT_EQ(target.RotateZoomBlt(3, 5, &source, 0, 0, 4, 4, 0, 3.5f), 1);
+    ASSERT_EQ(target.RotateZoomBlt(3, 5, &source, 0, 0, 4, 4, 0, 1024.0f), 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const uint32_t expected = x == 1 && y == 1 ? 0u : static_cast<uint32_t>(x + 16 * y + 1);
+            EXPECT_EQ(PixelAt(target, 3 + x, 5 + y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(PixelAt(target, 7, 5), 0u);
+    EXPECT_EQ(PixelAt(target, 2, 5), 0u);
+}
+
+TEST_F(SurfaceStretchTest, RotateAQuarterTurn) {
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(16, 16, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    MakeNumbered(source, 4, 4);
+    ASSERT_EQ(target.RotateZoomBlt(4, 4, &source, 0, 0, 4, 4, 256, 1024.0f), 0);
+    // Sine 1024, cosine 0 at a quarter turn: destination (X, Y) samples source (Y - 4, 8 - X),
+    // rows becoming columns. The bounding square runs from 4 to 8 (D = trunc(sqrt(2 * 2 * 2))),
+    // so column 8, which would show the source's top row, lies outside it.
+    for (int y = 4; y < 8; ++y) {
+        for (int x = 5; x < 8; ++x) {
+            EXPECT_EQ(PixelAt(target, x, y), static_cast<uint32_t>(y - 4 + 16 * (8 - x) + 1))
+                << x << "," << y;
+        }
+        EXPECT_EQ(PixelAt(target, 8, y), 0u);
+    }
+}
+
+TEST_F(SurfaceStretchTest, RotateSamplesOnlyInsideTheSource) {
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(16, 16, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    MakeNumbered(source, 4, 4);
+    // A cell that reaches past the source on every side draws only the source's pixels.
+    ASSERT_EQ(target.RotateZoomBlt(0, 0, &source, -2, -2, 8, 8, 0, 1024.0f), 0);
+    EXPECT_EQ(PixelAt(target, 2, 2), 1u);
+    EXPECT_EQ(PixelAt(target, 5, 5), 4u + 48u);
+    EXPECT_EQ(PixelAt(target, 1, 1), 0u);
+    EXPECT_EQ(PixelAt(target, 6, 6), 0u);
+    EXPECT_EQ(target.RotateZoomBlt(100, 100, &source, 0, 0, 4, 4, 0, 1024.0f), 2);
+    // A mask byte of 255 leaves the pixel; an empty mask masks nothing.
+    target.Clear(0, 0, 0);
+    CAlphaMap mask;
+    mask.Create(16, 16);
+    mask.FillRect(0, 0, 1, 1, 255);
+    ASSERT_EQ(target.RotateZoomBltMasked(0, 0, &source, 0, 0, 4, 4, 0, 1024.0f, mask), 0);
+    EXPECT_EQ(PixelAt(target, 0, 0), 0u);
+    EXPECT_EQ(PixelAt(target, 1, 0), 2u);
+    ASSERT_EQ(target.RotateZoomBltMasked(0, 0, &source, 0, 0, 4, 4, 0, 1024.0f, CAlphaMap{}), 0);
+    EXPECT_EQ(PixelAt(target, 0, 0), 1u);
+    source.Release();
+    EXPECT_EQ(target.RotateZoomBlt(0, 0, &source, 0, 0, 4, 4, 0, 1024.0f), 3);
+}
+
+}  // namespace
