@@ -94,7 +94,9 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     width_ = width;
     height_ = height;
     globals.work_dir = CurrentFolder();
-    BuildEffectTables(width, height);
+    // Nothing reads the effect tables before the loop: they are computed while the window
+    // and the display come up.
+    EffectTablesBuild effect_tables(width, height);
     GetEngineLog().Write("CreateWindow");
     if (window_.Create() == 0) {
         platform::ShowMessageBox(nullptr, "Create Window error.", "err", platform::MB_OK);
@@ -115,6 +117,7 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     window_.SetClientSize(width, height);
     window_.Center();
     window_.Show(platform::SW_SHOW);
+    effect_tables.Finish();
     MainLoop();
     window_.Destroy();
     return 0;

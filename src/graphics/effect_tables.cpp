@@ -14,6 +14,8 @@ constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kTrigStep = 0.006135923151542565;  // 2 pi / 1024
 constexpr size_t kClampRun = 2048;
+// Fewer rows than this are not worth a thread of their own.
+constexpr int kMinRowsPerPart = 32;
 
 constexpr uint8_t kDitherMatrix[16] = {10, 4, 6, 8, 12, 0, 2, 14, 7, 9, 11, 5, 3, 15, 13, 1};
 
@@ -100,10 +102,30 @@ void CEffectTables::ComputeDither(int width, int height) {
 }
 
 void CEffectTables::ComputeMaps(int width, int height) {
+    // Every entry depends on its own pixel only, so the rows can be computed in any order on
+    // any thread and give the same bytes as one pass from the top.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int parts = std::clamp(static_cast<int>(cores), 1, std::max(1, height / kMinRowsPerPart));
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(parts - 1));
+    const auto part_start = [&](int part) {
+        return static_cast<int>(int64_t{height} * part / parts);
+    };
+    for (int part = 1; part < parts; ++part) {
+        helpers.emplace_back(&CEffectTables::ComputeMapRows, this, width, height, part_start(part),
+                             part_start(part + 1));
+    }
+    ComputeMapRows(width, height, 0, part_start(1));
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+void CEffectTables::ComputeMapRows(int width, int height, int first_row, int end_row) {
     const int cx = width / 2;
     const int cy = height / 2;
-    size_t i = 0;
-    for (int y = 0; y < height; ++y) {
+    size_t i = static_cast<size_t>(first_row) * static_cast<size_t>(width);
+    for (int y = first_row; y < end_row; ++y) {
         for (int x = 0; x < width; ++x, ++i) {
             const double dx = x - cx;
             const double dy = y - cy;
@@ -149,4 +171,13 @@ void BuildEffectTables(int width, int height) {
         }
     }
     GetEffectTables().Build(width, height, stored);
+}
+
+EffectTablesBuild::EffectTablesBuild(int width, int height)
+    : thread_(BuildEffectTables, width, height) {}
+
+void EffectTablesBuild::Finish() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "core/float_sine.h"
@@ -53,7 +54,9 @@ class CEffectTables {
     bool ReadStored(int width, int height, std::span<const uint8_t> stored);
     void ComputeClamp();
     void ComputeDither(int width, int height);
+    // The three pairs of maps, their rows shared out over the processor's cores.
     void ComputeMaps(int width, int height);
+    void ComputeMapRows(int width, int height, int first_row, int end_row);
     void ComputeTrig();
 };
 
@@ -63,3 +66,18 @@ CEffectTables& GetEffectTables();
 // Builds the process-wide tables for width x height, taking them from "cr.dat" in the
 // current folder when that file has exactly the size of a table file for this screen.
 void BuildEffectTables(int width, int height);
+
+// BuildEffectTables on a thread of its own, so that the tables are computed while the window
+// and the display come up. Finish, or the end of the object, waits for them.
+class EffectTablesBuild {
+  public:
+    EffectTablesBuild(int width, int height);
+    ~EffectTablesBuild() { Finish(); }
+    EffectTablesBuild(const EffectTablesBuild&) = delete;
+    EffectTablesBuild& operator=(const EffectTablesBuild&) = delete;
+
+    void Finish();
+
+  private:
+    std::thread thread_;
+};

@@ -99,6 +99,60 @@ TEST_F(ScreenTables, FloatSineRunsAQuarterTurnPastOneTurn) {
     EXPECT_NEAR(t.float_sine[4096 + 1024 - 1], std::cos(4095 * 0.00153398046875), 1e-5);
 }
 
+// FNV-1a over a table's bytes.
+template <class Table>
+uint64_t HashOf(const Table& table) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(table.data());
+    for (size_t i = 0; i < table.size() * sizeof table[0]; ++i) {
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every entry of every computed table, for the game's screen and two odd sizes, is what the
+// tables held when they were computed row after row on one thread.
+TEST(ComputedTables, MatchTheOneThreadResultEntryForEntry) {
+    const struct {
+        int width, height;
+        uint64_t hashes[11];
+    } cases[] = {
+        {1024,
+         768,
+         {0xe52ff6f09e48a430ull, 0x61131183b0ed408cull, 0x4fa487b305a37e2aull,
+          0xf7573b9e527c5e5aull, 0x09866f792706563dull, 0x61131183b0ed408cull,
+          0xb6f915c5029e50f7ull, 0x4e86766eb30fb83full, 0xc69282fd13e90383ull,
+          0x6da23b8a3bcd0383ull, 0x7295043aa00cd08cull}},
+        {1023,
+         767,
+         {0x499d765dd99d83fdull, 0x087ceff4a07a8ad3ull, 0xa1e1566d4117fe49ull,
+          0xd84556627f4a64f2ull, 0x5b4284c736b5f7a7ull, 0x087ceff4a07a8ad3ull,
+          0xb6f915c5029e50f7ull, 0x4e86766eb30fb83full, 0xc69282fd13e90383ull,
+          0x707da8f41b6b4ae6ull, 0x7295043aa00cd08cull}},
+        {7,
+         5,
+         {0x68e862a6f8952703ull, 0xfefabfd5cc33b01bull, 0x34ea111fe4521271ull,
+          0xbe29865290b032afull, 0x8bcc116b70e4589bull, 0xfefabfd5cc33b01bull,
+          0xb6f915c5029e50f7ull, 0x4e86766eb30fb83full, 0xc69282fd13e90383ull,
+          0x8a833bcb9c8c90d5ull, 0x7295043aa00cd08cull}},
+    };
+    const char* const names[] = {"centred angle", "centred distance", "top angle", "top distance",
+                                 "ring value",    "ring distance",    "sine",      "cosine",
+                                 "clamp",         "dither",           "float sine"};
+    for (const auto& c : cases) {
+        CEffectTables t;
+        t.Build(c.width, c.height);
+        const uint64_t got[] = {
+            HashOf(t.centred_angle), HashOf(t.centred_distance), HashOf(t.top_angle),
+            HashOf(t.top_distance),  HashOf(t.ring_value),       HashOf(t.ring_distance),
+            HashOf(t.sine1024),      HashOf(t.cosine1024),       HashOf(t.clamp),
+            HashOf(t.dither),        HashOf(t.float_sine)};
+        for (size_t i = 0; i < std::size(got); ++i) {
+            EXPECT_EQ(got[i], c.hashes[i]) << c.width << " x " << c.height << ": " << names[i];
+        }
+    }
+}
+
 // A table file for a small screen: every table filled with values that a computation would
 // never give, so the test sees which were read.
 std::vector<uint8_t> TableFile(int width, int height) {
