@@ -6,6 +6,7 @@
 #include "graphics/direct_draw_manager.h"
 #include "graphics/effect_tables.h"
 #include "graphics/surface_registry.h"
+#include "sound/sound_manager.h"
 
 // Each object is made on first use and ends after the objects made before it end (the
 // language ends such objects in the reverse order of their making), so touching them here in
@@ -16,6 +17,6 @@ void BuildProcessObjects() {
     GetGlobalMouse();
     GetDirectDrawManager();
     GetSurfaceRegistryCount();
-    // The list of streaming sound buffers and its lock are made here with the sound device.
+    BuildSoundStreamList();
     GetEngineLog();
 }

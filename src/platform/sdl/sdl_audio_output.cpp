@@ -1,0 +1,57 @@
+#include "platform/sdl/sdl_audio_output.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace platform {
+
+SdlAudioOutput::~SdlAudioOutput() {
+    Stop();
+}
+
+bool SdlAudioOutput::Start(AudioMixer& mixer) {
+    Stop();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "sorvelt: no audio driver (%s); sound is not heard\n", SDL_GetError());
+        return false;
+    }
+    subsystem_ = true;
+    mixer_ = &mixer;
+    SDL_AudioSpec wanted{};
+    wanted.freq = static_cast<int>(kMixRate);
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = kMixChannels;
+    wanted.samples = 1024;
+    wanted.callback = &SdlAudioOutput::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (device_ == 0) {
+        std::fprintf(stderr, "sorvelt: the audio device does not open (%s)\n", SDL_GetError());
+        Stop();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudioOutput::Stop() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+    }
+    mixer_ = nullptr;
+}
+
+void SdlAudioOutput::Callback(void* user, uint8_t* stream, int length) {
+    auto* self = static_cast<SdlAudioOutput*>(user);
+    self->mixer_->Render(reinterpret_cast<int16_t*>(stream),
+                         static_cast<uint32_t>(length) / (2 * kMixChannels));
+}
+
+}  // namespace platform
