@@ -28,6 +28,7 @@
 #include "script/kidoku_manager.h"
 #include "script/message_text.h"
 #include "script/name_list.h"
+#include "script/object_control.h"
 #include "script/script_parser.h"
 #include "script/variable_manager.h"
 #include "sound/sound_manager.h"
@@ -164,7 +165,8 @@ class CGameApp : public CKLVApp, public script::GameServices {
     CMessageText& GetMessageText() override { return message_text_; }
     CNameList& GetNameList() override { return names_; }
     CDrawMessage& GetDrawMessage() override { return draw_message_; }
-    CImageAliasTable& GetImageAliases() { return image_aliases_; }
+    const CObjectControl& GetObjectControl() const override { return object_control_; }
+    CImageAliasTable& GetImageAliases() override { return image_aliases_; }
     CScriptParser& GetScriptParser() { return script_parser_; }
     CVariableManager& GetVariableManager() { return variables_; }
     CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
@@ -207,7 +209,8 @@ class CGameApp : public CKLVApp, public script::GameServices {
     CVariableManager variables_{*this};                 // 7
     CMessageText message_text_{*this, text_renderer_};  // 8
     CNameList names_{*this};                            // 9
-    // 10 image layers, 11 system buttons
+    CObjectControl object_control_;                     // 10
+    // 11 system buttons
     CKidokuManager read_marks_{*this, script_parser_};  // 12
     CDrawMessage draw_message_{*this};                  // 13
     // 14 yes/no box, 15 movie player, 16 to 20 debug viewers, 21 sprite animation

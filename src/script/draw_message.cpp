@@ -32,8 +32,8 @@ int CDrawMessage::Abort() {
 
 int CDrawMessage::OnDraw() {
     CGameMain& game = app_.GetGameMain();
-    // The image layers' eye-blink animations and the zoom layers are drawn here first with
-    // the layers.
+    game.DrawLayerAnimations(target_);
+    game.DrawZoomLayers(target_);
     if (game.GetSceneMode() != 1) {
         game.DrawWindows(target_);
     }

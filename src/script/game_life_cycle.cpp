@@ -16,6 +16,7 @@
 #include "script/script_parser.h"
 #include "script/sjis_text.h"
 #include "script/variable_manager.h"
+#include "script/weather_control.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ int CGameMain::InitGame(const char* script) {
     read_position_ = 0;
     reserved_[0] = reserved_[1] = 0;
     LoadScript(script != nullptr ? script : kFirstScript);
-    // Ten image layers and five zoom layers are created here with the layers.
+    CreateImageLayers(kMaxImageLayers);
+    CreateZoomLayers(kMaxZoomLayers);
     CreateSoundChannels(kSoundChannels);
     weather_ = {};
     weather_.rain.pow = 100;
@@ -138,13 +140,19 @@ int CGameMain::InitGame(const char* script) {
 int CGameMain::EndGame() {
     // A playing movie stops here with the movie player.
     ReleaseSurfaces();
+    DestroyImageLayers();
+    DestroyZoomLayers();
     StopVoices();
     choice_.choosing = 0;
     read_marks_.Save(kReadMarks);
     FreeScript();
     // The system button bar stops here.
     app_.GetDrawMessage().Finish();
-    // The weather ends here.
+    if (weather_control_ != nullptr) {
+        weather_control_->Stop(WeatherKind::kRain);
+        weather_control_->Stop(WeatherKind::kSnow);
+        weather_control_->Stop(WeatherKind::kLeaf);
+    }
     return 1;
 }
 

@@ -5,7 +5,9 @@
 #include "platform/window_messages.h"
 #include "script/draw_message.h"
 #include "script/number_argument.h"
+#include "script/object_surface.h"
 #include "script/script_parser.h"
+#include "script/weather_control.h"
 
 CGameMain::CGameMain(script::GameServices& app, CScriptParser& parser, CVariableManager& variables,
                      CKidokuManager& read_marks)
@@ -17,6 +19,8 @@ CGameMain::CGameMain(script::GameServices& app, CScriptParser& parser, CVariable
 }
 
 CGameMain::~CGameMain() {
+    DestroyZoomLayers();
+    DestroyImageLayers();
     FreeScript();
 }
 
@@ -88,19 +92,19 @@ int CGameMain::OnDraw() {
 // ---- drawing
 
 int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
-    // A playing movie covers the scene here once the movie player exists; movie_mode 0 draws
-    // its still frame for thumbnails.
+    // TODO(movies): a playing movie covers the scene here; movie_mode 0 draws its still
+    // frame for thumbnails.
     (void)movie_mode;
     if (!layer_effects_running_) {
         if (target != nullptr && target != &dst_) {
             target->Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
         }
     } else {
-        // Layer tweens advance here one frame each with the image layers. The letterbox
-        // counts as running only while its bars still move, so bars left on lock nothing.
+        // The letterbox counts as running only while its bars still move, so bars left on
+        // lock nothing.
         const bool letterbox_moving =
             letterbox_on_ ? letterbox_strength_ < 255 : letterbox_strength_ > 0;
-        if (!letterbox_moving) {
+        if (StepLayerTweens() == 0 && !letterbox_moving) {
             layer_effects_running_ = 0;
             ComposeLayers(&dst_);
         }
@@ -108,22 +112,13 @@ int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
             ComposeLayers(target);
         }
     }
-    // The hover picture of an open image-map choice is drawn here with the choices.
+    // TODO(choices): the hover picture of an open image-map choice is drawn here.
     return 1;
 }
 
 int CGameMain::DrawSceneTo(CDirectDrawSurface* target) {
     DrawScene(target, 1);
-    // The zoom layers are drawn over the scene here with the zoom layers.
-    return 1;
-}
-
-int CGameMain::ComposeLayers(CDirectDrawSurface* target) {
-    // Image layers are drawn in z order here, with the letterbox after the first drawn one;
-    // with no layer drawn and no movie the target is black.
-    if (!movie_active_) {
-        target->Clear(0, 0, 0);
-    }
+    DrawZoomLayers(target);
     return 1;
 }
 
@@ -240,6 +235,13 @@ STarotSlot* CGameMain::GetTarotSlot(int index) {
 int CGameMain::IsCgSeen(const char*) const {
     // The event-CG list numbers the seen bits; until it is loaded no picture counts as seen.
     return 0;
+}
+
+int CGameMain::SetWeatherVisible(int on) {
+    if (weather_control_ != nullptr) {
+        weather_control_->SetVisible(on);
+    }
+    return 1;
 }
 
 int CGameMain::SetLastSaveSlot(int page, int slot) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/game_task.h"
 #include "graphics/alpha_map.h"
@@ -17,11 +18,16 @@
 #include "script/game_records.h"
 #include "script/game_settings.h"
 #include "script/message_window.h"
+#include "script/move_manager.h"
+#include "script/object_records.h"
 #include "script/script_result.h"
 #include "script/script_state.h"
 
 #include "script/game_services.h"
 class CKidokuManager;
+class CObjectControl;
+class CObjectSurface;
+class IWeatherControl;
 class CScriptParser;
 class CVariableManager;
 
@@ -98,6 +104,42 @@ class CGameMain : public CGameTask {
     int HideSystemButtons(int flag);
     int32_t ResolveNumber(const char* text) const;
     int UpdateButtonCaption();
+
+    // ---- image and zoom layers
+    // Fresh layers (count clamped to what the tables hold), priority = index.
+    int CreateImageLayers(int count);
+    int CreateZoomLayers(int count);
+    int DestroyImageLayers();
+    int DestroyZoomLayers();
+    int RebuildZOrder();
+    // Gives the layer priority p; the layer holding p takes the old one. 1 changed, 0 when
+    // p is already the layer's or lies outside 0..count - 1.
+    int SetLayerPriority(int layer, int priority);
+    // The layer's picture on the bottom edge, by the column "左", "中" or "右".
+    int PlaceByAnchor(int layer, const char* anchor);
+    // Every running tween ends at its end state; the settled scene is composed again.
+    int FinishLayerEffects();
+    // One frame of every layer's tweens; answers how many are still running.
+    int StepLayerTweens();
+    int DrawLayerAnimations(CDirectDrawSurface* target);
+    int DrawZoomLayers(CDirectDrawSurface* target);
+    // The highlight of every image layer's picture, in index order (save thumbnails).
+    int DrawAllHighlights(CDirectDrawSurface* target);
+    // Null outside 0..count - 1.
+    SImageObject* GetImageLayer(int n);
+    SZoomObject* GetZoomLayer(int n);
+    int GetImageLayerCount() const { return image_layer_count_; }
+    int GetZoomLayerCount() const { return zoom_layer_count_; }
+    // The index of the layer drawn at z position p (lowest priority first); -1 for none.
+    int GetLayerAtDepth(int p) const;
+    CDirectDrawSurface& GetScene() { return dst_; }
+    const CObjectControl& Objects() const;
+    // The weather tasks the weather commands drive; the application hands them over.
+    void SetWeatherControl(IWeatherControl* weather) { weather_control_ = weather; }
+    // Shows or hides the running weather (the save screen hides it).
+    int SetWeatherVisible(int on);
+    const SWeatherSettings& GetWeatherSettings() const { return weather_; }
+    const uint8_t* GetCgSeenBits() const { return cg_seen_; }
 
     // ---- message windows
     // Loads a style into the text engine (colour, size, direction, face, text offset) and
@@ -206,6 +248,8 @@ class CGameMain : public CGameTask {
     // Whether the system button bar shows its first button.
     bool IsFirstButtonShown() const { return first_button_shown_ != 0; }
     SurfaceFormat DisplayFormat() const;
+    // Sets the seen bit of the picture when the event-CG list holds it.
+    void MarkCgSeen(const char* picture);
     CDirectDrawSurface* BackBuffer() const;
 
     uint8_t cg_seen_[kCgSeenBytes] = {};
@@ -228,11 +272,12 @@ class CGameMain : public CGameTask {
     int32_t tarot_result_ = 0;
     int32_t read_position_ = 0;
     int32_t reserved_[2] = {};
-    // Layer tables: the image-layer, zoom-layer and z-order arrays join these counts with
-    // the image layers.
     int32_t image_layer_count_ = 0;
     int32_t zoom_layer_count_ = 0;
     int32_t sound_channel_count_ = 0;
+    SImageObject image_layers_[kMaxImageLayers] = {};
+    SZoomObject zoom_layers_[kMaxZoomLayers] = {};
+    int32_t z_order_[kMaxImageLayers] = {};
     SSoundSlot sound_slots_[kSoundChannels] = {};
     int32_t layer_effects_running_ = 0;
     int32_t windows_hidden_ = 0;
@@ -256,8 +301,8 @@ class CGameMain : public CGameTask {
     char face_name_[kRecordNameSize] = {};
     int32_t face_scale_ = 0;
     SGameSettings settings_ = {};
-    // The 18 script and 18 screen sound channels and the move manager join here with the
-    // sound channels and the image layers.
+    // TODO(sound channels): the 18 script and 18 screen sound channels.
+    CMoveManager move_manager_;
     int32_t hide_system_buttons_request_ = 0;
     SHighlightTable highlights_ = {};
     int32_t letterbox_on_ = 0;
@@ -274,4 +319,8 @@ class CGameMain : public CGameTask {
     int32_t first_button_shown_ = 0;
     // The stepper yielded in the last frame: a script that keeps looping is logged once.
     int32_t yielded_ = 0;
+    // The layers' picture objects, made once and kept across re-creation of the tables.
+    std::unique_ptr<CObjectSurface> image_surfaces_[kMaxImageLayers];
+    std::unique_ptr<CObjectSurface> zoom_surfaces_[kMaxZoomLayers];
+    IWeatherControl* weather_control_ = nullptr;
 };

@@ -14,7 +14,9 @@ class CDrawMessage;
 class CErrorLog;
 class CGameMain;
 class CMessageText;
+class CImageAliasTable;
 class CNameList;
+class CObjectControl;
 class CTaskList;
 
 namespace script {
@@ -56,6 +58,8 @@ class GameServices : public FileService {
     virtual CDrawMessage& GetDrawMessage() = 0;
     virtual CMessageText& GetMessageText() = 0;
     virtual CNameList& GetNameList() = 0;
+    virtual CImageAliasTable& GetImageAliases() = 0;
+    virtual const CObjectControl& GetObjectControl() const = 0;
 
   protected:
     ~GameServices() = default;

@@ -51,53 +51,53 @@ const CScriptCommands::Entry CScriptCommands::kTable[] = {
     {"KW", KeyWait},
     {"TW", TimedWait},
     // Image layers.
-    {"ImageCreate", Answer<0>},
-    {"ImageInit", Answer<0>},
-    {"BgInit", Answer<0>},
-    {"ChrInit", Answer<0>},
-    {"Image", Answer<0>},
-    {"ImageLoad", Answer<0>},
-    {"ImageLoadInit", Answer<0>},
-    {"ImageLoadEye", Answer<0>},
-    {"ImagePos", Answer<0>},
-    {"ImageVisible", Answer<0>},
-    {"ImageRGBA", Answer<0>},
-    {"ImageReverse", Answer<0>},
-    {"ImageNegaposi", Answer<0>},
-    {"ImageRate", Answer<0>},
+    {"ImageCreate", ImageCreate},
+    {"ImageInit", ImageInit},
+    {"BgInit", BgInit},
+    {"ChrInit", ChrInit},
+    {"Image", Image},
+    {"ImageLoad", ImageLoad},
+    {"ImageLoadInit", ImageLoad},
+    {"ImageLoadEye", ImageLoadEye},
+    {"ImagePos", ImagePos},
+    {"ImageVisible", ImageVisible},
+    {"ImageRGBA", ImageRGBA},
+    {"ImageReverse", ImagePartFlag},
+    {"ImageNegaposi", ImagePartFlag},
+    {"ImageRate", ImageRate},
     {"ImageMove", ImageMove},
-    {"ImageFade", Tween<3>},
-    {"ImageShake", Tween<4>},
-    {"ImageShake2", Tween<6>},
-    {"ImagePry", Answer<0>},
-    {"ImageParts", Answer<0>},
-    {"ImagePartsDel", Answer<0>},
-    {"ImageMoveRate", Tween<3>},
-    {"ImageMono", Answer<0>},
+    {"ImageFade", ImageFade},
+    {"ImageShake", ImageShake},
+    {"ImageShake2", ImageShake},
+    {"ImagePry", ImagePry},
+    {"ImageParts", ImageParts},
+    {"ImagePartsDel", ImagePartsDel},
+    {"ImageMoveRate", ImageMoveRate},
+    {"ImageMono", ImagePartFlag},
     // Weather.
-    {"EasyRain", Answer<0>},
-    {"EasyRainPow", Answer<0>},
-    {"EasyRainSpeed", Answer<0>},
-    {"EasyRainAngle", Answer<0>},
-    {"EasyRainRand", Answer<0>},
-    {"EasySnow", Answer<0>},
-    {"EasySnowPow", Answer<0>},
-    {"EasySnowSpeed", Answer<0>},
-    {"EasySnowAngle", Answer<0>},
-    {"EasySnowRand", Answer<0>},
-    {"EasyLeaf", Answer<0>},
-    {"EasyLeafPow", Answer<0>},
-    {"EasyLeafSpeed", Answer<0>},
-    {"EasyLeafAngle", Answer<0>},
-    {"EasyLeafRand", Answer<0>},
+    {"EasyRain", Weather},
+    {"EasyRainPow", Weather},
+    {"EasyRainSpeed", Weather},
+    {"EasyRainAngle", Weather},
+    {"EasyRainRand", Weather},
+    {"EasySnow", Weather},
+    {"EasySnowPow", Weather},
+    {"EasySnowSpeed", Weather},
+    {"EasySnowAngle", Weather},
+    {"EasySnowRand", Weather},
+    {"EasyLeaf", Weather},
+    {"EasyLeafPow", Weather},
+    {"EasyLeafSpeed", Weather},
+    {"EasyLeafAngle", Weather},
+    {"EasyLeafRand", Weather},
     // Zoom layers.
-    {"ZoomCreate", Answer<0>},
-    {"ZoomInit", Answer<0>},
-    {"ZoomVisible", Answer<0>},
-    {"ZoomDst", Answer<0>},
-    {"ZoomSrc", Answer<0>},
-    {"ZoomMove", Tween<5>},
-    {"ZoomFade", Tween<3>},
+    {"ZoomCreate", ZoomCreate},
+    {"ZoomInit", ZoomInit},
+    {"ZoomVisible", ZoomVisible},
+    {"ZoomDst", ZoomRect},
+    {"ZoomSrc", ZoomRect},
+    {"ZoomMove", ZoomMove},
+    {"ZoomFade", ZoomFade},
     // Sound, movies and transitions.
     {"SoundInit", Answer<0>},
     {"SoundLoad", Answer<0>},
@@ -114,7 +114,7 @@ const CScriptCommands::Entry CScriptCommands::kTable[] = {
     {"ImageMoviePause", Answer<0>},
     {"ImageMovieRun", Answer<0>},
     {"ImageMovieLoop", Answer<0>},
-    {"Update", Answer<2>},
+    {"Update", Update},
     // Choices.
     {"SltAdd", Answer<0>},
     {"SltDel", Answer<0>},
@@ -165,22 +165,6 @@ int CScriptCommands::Run(CGameMain& game, const SCommandArgs& args) {
 bool CScriptCommands::SkipsEffects(const CGameMain& game) {
     const SGameSettings& s = game.GetSettings();
     return s[SGameSettings::kSkip] || s[SGameSettings::kEffectsOff];
-}
-
-template <int WaitArg>
-int CScriptCommands::Tween(CGameMain& game, const SCommandArgs& args) {
-    if (SkipsEffects(game) || !args.IsOn(WaitArg)) {
-        return kScriptDone;
-    }
-    game.SetTimedWait(game.ResolveNumber(args[1]) * 1000 / 30);
-    return kScriptPageWait;
-}
-
-int CScriptCommands::ImageMove(CGameMain& game, const SCommandArgs& args) {
-    if (game.ResolveNumber(args[0]) >= game.image_layer_count_) {
-        return kScriptLayerOutOfRange;
-    }
-    return Tween<4>(game, args);
 }
 
 int CScriptCommands::Jump(CGameMain& game, const SCommandArgs& args) {

@@ -7,7 +7,9 @@
 #include "script/script_parser.h"
 
 class CGameMain;
+struct SImageObject;
 struct SMessageWindow;
+struct SZoomObject;
 
 // One command taken apart: its name and a zero-filled array of its arguments.
 struct SCommandArgs {
@@ -38,13 +40,57 @@ class CScriptCommands {
     static int Answer(CGameMain&, const SCommandArgs&) {
         return Result;
     }
-    // The tween commands whose wait argument sits at `WaitArg`: with it "ON" (and neither skip
-    // nor effects-off) the duration in frames becomes a timed wait and the page stops.
-    template <int WaitArg>
-    static int Tween(CGameMain& game, const SCommandArgs& args);
-    static int ImageMove(CGameMain& game, const SCommandArgs& args);
     // Whether skip or effects-off is on: timed effects then do not wait.
     static bool SkipsEffects(const CGameMain& game);
+
+    // Image and zoom layers.
+    // The layer argument 0 names; null when the table has none.
+    static SImageObject* Layer(CGameMain& game, const SCommandArgs& args);
+    static SZoomObject* Zoom(CGameMain& game, const SCommandArgs& args);
+    // A tween has started: layer effects run, and with the wait argument "ON" the page
+    // waits frames x 1000 / 30 ms.
+    static int EffectStarted(CGameMain& game, const SCommandArgs& args, int frames, int wait_arg);
+    // The position form from argument `first`: a column and a priority, or x, y ("-" keeps)
+    // and a priority. Skipped when its first argument is empty unless `always`.
+    static void ApplyPosition(CGameMain& game, int n, const SCommandArgs& args, int first,
+                              bool always);
+    // "ImageFade" and "ZoomFade": in with "ON", else out.
+    template <class Layered>
+    static int Fade(CGameMain& game, const SCommandArgs& args, Layered* layer);
+    // A freshly loaded picture: part applied, visible, its CG-seen bit set.
+    static void ShowLoaded(CGameMain& game, SImageObject& layer);
+    static int ImageCreate(CGameMain& game, const SCommandArgs& args);
+    static int ImageInit(CGameMain& game, const SCommandArgs& args);
+    static int BgInit(CGameMain& game, const SCommandArgs& args);
+    static int ChrInit(CGameMain& game, const SCommandArgs& args);
+    static int Image(CGameMain& game, const SCommandArgs& args);
+    static int ImageLoad(CGameMain& game, const SCommandArgs& args);
+    static int ImageLoadEye(CGameMain& game, const SCommandArgs& args);
+    static int ImagePos(CGameMain& game, const SCommandArgs& args);
+    static int ImageVisible(CGameMain& game, const SCommandArgs& args);
+    static int ImageRGBA(CGameMain& game, const SCommandArgs& args);
+    // "ImageReverse", "ImageNegaposi" and "ImageMono": one flag of the part.
+    static int ImagePartFlag(CGameMain& game, const SCommandArgs& args);
+    static int ImageRate(CGameMain& game, const SCommandArgs& args);
+    static int ImageMove(CGameMain& game, const SCommandArgs& args);
+    static int ImageFade(CGameMain& game, const SCommandArgs& args);
+    // "ImageShake" (random jolts) and "ImageShake2" (sine sway).
+    static int ImageShake(CGameMain& game, const SCommandArgs& args);
+    static int ImagePry(CGameMain& game, const SCommandArgs& args);
+    static int ImageParts(CGameMain& game, const SCommandArgs& args);
+    static int ImagePartsDel(CGameMain& game, const SCommandArgs& args);
+    static int ImageMoveRate(CGameMain& game, const SCommandArgs& args);
+    static int ZoomCreate(CGameMain& game, const SCommandArgs& args);
+    static int ZoomInit(CGameMain& game, const SCommandArgs& args);
+    static int ZoomVisible(CGameMain& game, const SCommandArgs& args);
+    // "ZoomDst" and "ZoomSrc".
+    static int ZoomRect(CGameMain& game, const SCommandArgs& args);
+    static int ZoomMove(CGameMain& game, const SCommandArgs& args);
+    static int ZoomFade(CGameMain& game, const SCommandArgs& args);
+    static int Update(CGameMain& game, const SCommandArgs& args);
+
+    // Weather: the three effects' switches and their four settings.
+    static int Weather(CGameMain& game, const SCommandArgs& args);
 
     // Flow and variables.
     static int StoreNumber(CGameMain& game, const char* name, int64_t value);

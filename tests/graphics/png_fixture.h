@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace graphics_test {
@@ -58,6 +59,22 @@ inline std::vector<uint8_t> WritePng(const PngImage& image) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// A w x h picture of one colour as PNG bytes; with alpha an RGBA picture of opaque alpha.
+inline std::string SolidPng(int w, int h, uint8_t r, uint8_t g, uint8_t b, bool alpha = true) {
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.colour_type = alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    for (int i = 0; i < w * h; ++i) {
+        image.rows.insert(image.rows.end(), {r, g, b});
+        if (alpha) {
+            image.rows.push_back(255);
+        }
+    }
+    const std::vector<uint8_t> png = WritePng(image);
+    return std::string(png.begin(), png.end());
 }
 
 }  // namespace graphics_test

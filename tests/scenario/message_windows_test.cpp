@@ -19,17 +19,7 @@ using testing_support::GameScenario;
 constexpr int kWindowX = 100;
 constexpr int kWindowY = 500;
 
-std::string SolidPng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    graphics_test::PngImage image;
-    image.width = w;
-    image.height = h;
-    image.colour_type = PNG_COLOR_TYPE_RGBA;
-    for (int i = 0; i < w * h; ++i) {
-        image.rows.insert(image.rows.end(), {r, g, b, 255});
-    }
-    const std::vector<uint8_t> png = graphics_test::WritePng(image);
-    return std::string(png.begin(), png.end());
-}
+using graphics_test::SolidPng;
 
 class MessageWindowsTest : public GameScenario {
   protected:

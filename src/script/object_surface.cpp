@@ -1,0 +1,163 @@
+#include "script/object_surface.h"
+
+#include <cstring>
+
+#include "core/bounded_text.h"
+#include "graphics/grey_scale.h"
+#include "script/game_services.h"
+
+CObjectSurface::CObjectSurface(script::FileService& files) : files_(files) {
+    SetName("CObjectSurface");
+    SetHandlerName("CObjectSurface::【オブジェクトサーフェイスクラス】");
+}
+
+CObjectSurface::~CObjectSurface() {
+    Clear();
+}
+
+int CObjectSurface::Load(const char* file) {
+    Clear();
+    files_.LoadSurface(file, &base_, nullptr);
+    if (!base_.HasPixels()) {
+        return 0;
+    }
+    core::CopyText(file, file_name_, sizeof file_name_);
+    return 1;
+}
+
+int CObjectSurface::CreateBlank(int width, int height) {
+    Clear();
+    if (base_.CreateCompatible(width, height, kSurfaceSystemMemory) != 0) {
+        return 0;
+    }
+    base_.Clear(0, 0, 0);
+    base_.GetAlphaMap().Create(width, height);
+    base_.GetAlphaMap().Fill(255);
+    return 1;
+}
+
+int CObjectSurface::Clear() {
+    for (CDirectDrawSurface& part : part_surfaces_) {
+        part.Release();
+    }
+    std::memset(parts_, 0, sizeof parts_);
+    parts_allocated_ = part_count_ = 0;
+    ClearEyeBlink();
+    base_.Release();
+    std::memset(file_name_, 0, sizeof file_name_);
+    std::memset(second_name_, 0, sizeof second_name_);
+    scale_ = 100;
+    return 1;
+}
+
+int CObjectSurface::SetScale(int percent) {
+    scale_ = percent < 0 ? 0 : percent;  // a negative rate would mirror the zoom's arithmetic
+    return 1;
+}
+
+int CObjectSurface::AllocParts(int count) {
+    part_count_ = count < 0 ? 0 : count > kMaxParts ? kMaxParts : count;
+    parts_allocated_ = part_count_ > 0 ? 1 : 0;
+    return 1;
+}
+
+CDirectDrawSurface* CObjectSurface::GetPartSurface(int index) {
+    return index >= 0 && index < part_count_ ? &part_surfaces_[index] : nullptr;
+}
+
+int CObjectSurface::SetPart(int index, const SObjectPart& part) {
+    CDirectDrawSurface* copy = GetPartSurface(index);
+    if (copy == nullptr) {
+        return 0;
+    }
+    parts_[index] = part;
+    const int width = base_.GetWidth();
+    const int height = base_.GetHeight();
+    if (!base_.HasPixels()) {
+        copy->Release();
+        return 1;
+    }
+    if (!copy->HasPixels() || copy->GetWidth() != width || copy->GetHeight() != height) {
+        copy->Release();
+        copy->CreateCompatible(width, height, kSurfaceSystemMemory);
+    }
+    copy->Blt(0, 0, width, height, &base_, 0, 0, 0);
+    copy->GetAlphaMap().Blt(0, 0, width, height, base_.GetAlphaMap(), 0, 0, 0);
+    if (part.overlay[0] != '\0') {
+        CDirectDrawSurface overlay;
+        files_.LoadSurface(part.overlay, &overlay, nullptr);
+        copy->Blt(part.overlay_x, part.overlay_y, overlay.GetWidth(), overlay.GetHeight(), &overlay,
+                  0, 0, 2);
+    }
+    ApplyEffects(*copy, part);
+    return 1;
+}
+
+void CObjectSurface::ApplyEffects(CDirectDrawSurface& picture, const SObjectPart& part) {
+    // TODO(blends): negaposi inverts the colours with the surface's negative before mono.
+    if (part.mono) {
+        core::GreyScale(picture);
+    }
+    // TODO(blends): a tint fades the picture toward its colour by level / 256 after mono.
+}
+
+int CObjectSurface::LoadEyeBlink(const char*, int x, int y) {
+    eye_x_ = x;
+    eye_y_ = y;
+    // TODO(sprites): the definition and its picture load here, with part 0's effects.
+    return 0;
+}
+
+int CObjectSurface::ClearEyeBlink() {
+    sprite_image_.Release();
+    eye_x_ = eye_y_ = 0;
+    return 1;
+}
+
+int CObjectSurface::DrawEyeBlink(CDirectDrawSurface*, int, int) {
+    // TODO(sprites): the blink draws at the eye offset, steps, and rewinds when
+    // core::Random() % 100 is 0.
+    return 0;
+}
+
+int CObjectSurface::GetDrawnWidth() {
+    return base_.GetWidth() * scale_ / 100;
+}
+
+int CObjectSurface::GetDrawnHeight() {
+    return base_.GetHeight() * scale_ / 100;
+}
+
+int CObjectSurface::DrawBase(CDirectDrawSurface* target, int x, int y, int opacity) {
+    return DrawScaled(target, base_, x, y, opacity);
+}
+
+int CObjectSurface::DrawPart(CDirectDrawSurface* target, int x, int y, int index, int opacity) {
+    CDirectDrawSurface* part = GetPartSurface(index);
+    return part != nullptr ? DrawScaled(target, *part, x, y, opacity) : 0;
+}
+
+int CObjectSurface::DrawScaled(CDirectDrawSurface* target, CDirectDrawSurface& picture, int x,
+                               int y, int opacity) {
+    if (target == nullptr || scale_ == 0 || !picture.HasPixels()) {
+        return 0;
+    }
+    const int width = picture.GetWidth();
+    const int height = picture.GetHeight();
+    // Whether the layer's own picture carries alpha decides, for the part copy too.
+    const bool alpha = base_.HasAlpha() != 0;
+    if (opacity < 255) {
+        // TODO(blends): the opacity draw zooms by scale * 1024 / 100 with ZoomAlphaBltEx;
+        // until then it blends unscaled.
+        target->BitBltAlpha(x, y, width, height, &picture, 0, 0, opacity);
+    } else if (scale_ == 100) {
+        target->Blt(x, y, width, height, &picture, 0, 0, alpha ? 2 : 0);
+    } else if (alpha) {
+        target->ZoomAlphaBlt(x, y, &picture, scale_ * 1024 / 100);
+    } else {
+        // TODO(blends): an opaque picture stretches to scale % of its size with StretchBlt;
+        // until then it is drawn unscaled.
+        target->Blt(x, y, width, height, &picture, 0, 0, 0);
+    }
+    return 1;
+}

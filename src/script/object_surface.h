@@ -1,0 +1,71 @@
+// The drawable picture of one layer: the loaded picture, the composed copy of its part (the
+// overlay drawn on, then negaposi, mono and tint), its scale, and its eye-blink sprite. A task
+// by its family, never started.
+#pragma once
+
+#include <cstdint>
+
+#include "core/game_task.h"
+#include "graphics/direct_draw_surface.h"
+#include "script/object_records.h"
+
+namespace script {
+class FileService;
+}
+
+class CObjectSurface : public CGameTask {
+  public:
+    static constexpr int kMaxParts = 1;
+
+    explicit CObjectSurface(script::FileService& files);
+    ~CObjectSurface() override;
+
+    // Clears, then loads the picture; the name is kept only when it loaded. 1 loaded, else 0.
+    int Load(const char* file);
+    // Clears, then a blank w x h picture with an opaque alpha plane.
+    int CreateBlank(int width, int height);
+    // Parts freed, pictures released, name emptied, scale 100.
+    int Clear();
+    int SetScale(int percent);
+    int GetScale() const { return scale_; }
+    // Makes room for n composed parts (at most kMaxParts).
+    int AllocParts(int count);
+    int GetPartCount() const { return part_count_; }
+    // Composes part i from the base picture and the descriptor. 0 when i is not allocated.
+    int SetPart(int index, const SObjectPart& part);
+    int LoadEyeBlink(const char* file, int x, int y);
+    int ClearEyeBlink();
+
+    // The base picture or composed part i at (x, y), scaled, with opacity. 1 drawn, else 0.
+    int DrawBase(CDirectDrawSurface* target, int x, int y, int opacity);
+    int DrawPart(CDirectDrawSurface* target, int x, int y, int index, int opacity);
+    int DrawEyeBlink(CDirectDrawSurface* target, int x, int y);
+
+    const char* GetFileName() const { return file_name_; }
+    CDirectDrawSurface* GetBaseSurface() { return &base_; }
+    CDirectDrawSurface* GetPartSurface(int index);
+    // The picture's size as it is drawn (scaled).
+    int GetDrawnWidth();
+    int GetDrawnHeight();
+
+  private:
+    int DrawScaled(CDirectDrawSurface* target, CDirectDrawSurface& picture, int x, int y,
+                   int opacity);
+    // Negaposi, mono and tint of the part, in that order, on a picture.
+    void ApplyEffects(CDirectDrawSurface& picture, const SObjectPart& part);
+
+    script::FileService& files_;
+    char file_name_[kObjectNameSize] = {};
+    char second_name_[kObjectNameSize] = {};
+    int32_t scale_ = 100;
+    int32_t parts_allocated_ = 0;
+    int32_t part_count_ = 0;
+    SObjectPart parts_[kMaxParts] = {};
+    CDirectDrawSurface part_surfaces_[kMaxParts];
+    // TODO(sprites): the eye-blink sprite record and its picture, loaded, drawn and rewound
+    // at random once sprite animations exist.
+    int32_t eye_x_ = 0;
+    int32_t eye_y_ = 0;
+    CDirectDrawSurface base_;
+    CDirectDrawSurface sprite_image_;
+};
