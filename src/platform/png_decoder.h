@@ -17,7 +17,8 @@ enum class PngStatus {
     kNotPng,        // the signature does not match
     kNoReadStruct,  // the decoder's read structure cannot be made
     kNoInfoStruct,  // its info structure cannot be made
-    kDamaged,       // the decoder stopped: truncated data, bad chunk, bad CRC, bad header
+    kDamaged,       // the decoder stopped: truncated data, bad chunk, bad CRC, bad header, or a
+                    // picture over 8192 pixels a side or 32 megapixels
     kTooLarge,      // the rows would need more than 2^31 - 1 bytes, or no memory is left
 };
 

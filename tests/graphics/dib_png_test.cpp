@@ -201,6 +201,27 @@ TEST(DibPng, TheChunksAfterTheImageDataAreNotRead) {
     }
 }
 
+// A header may claim any size in a few bytes of compressed rows; beyond what any picture of the
+// game needs it is refused as damaged before its rows are allocated.
+TEST(DibPng, PicturesBeyondTheSizeLimitAreRefused) {
+    const struct {
+        int width;
+        int height;
+        int result;
+    } cases[] = {
+        {8192, 1, kDibOk},         {1, 8192, kDibOk},    {8193, 1, kDibDamagedPng},
+        {1, 8193, kDibDamagedPng}, {8192, 4096, kDibOk}, {8192, 4097, kDibDamagedPng},
+    };
+    for (const auto& c : cases) {
+        PngImage image{c.width, c.height, PNG_COLOR_TYPE_GRAY};
+        image.rows.assign(static_cast<size_t>(c.width) * c.height, 0x80);
+        GetEngineLog().Write("before");
+        CDIB picture;
+        EXPECT_EQ(Decode(picture, WritePng(image)), c.result) << c.width << "x" << c.height;
+        EXPECT_EQ(GetEngineLog().GetLastMessage() != "before", c.result != kDibOk);
+    }
+}
+
 TEST(DibPng, ALoadedPictureIsNotReadOver) {
     CDIB picture;
     ASSERT_EQ(Decode(picture, WritePng(Gradient(3, 3, false))), kDibOk);

@@ -10,6 +10,11 @@
 namespace platform {
 namespace {
 
+// Larger than any picture of the game: a header beyond it is a decompression bomb, refused
+// before its rows cost memory.
+constexpr png_uint_32 kLargestSide = 8192;
+constexpr uint64_t kLargestPixelCount = uint64_t{32} << 20;
+
 // Everything the decoder touches lives here, outside the frame that calls setjmp, so that a
 // jump out of libpng leaves no C++ object half-built.
 struct DecodeState {
@@ -71,6 +76,10 @@ PngStatus Decode(png_structp png, png_infop info, DecodeState& state, PngPicture
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (width > kLargestSide || height > kLargestSide ||
+        uint64_t{width} * height > kLargestPixelCount) {
+        png_error(png, "picture larger than 8192 pixels a side or 32 megapixels");
+    }
     const int colour_type = png_get_color_type(png, info);
     RequestBgra(png, info, colour_type, png_get_bit_depth(png, info));
     const size_t row_bytes = static_cast<size_t>(width) * 4;
