@@ -125,7 +125,8 @@ class CGameApp : public CKLVApp, public script::GameServices {
     int LoadLibTable(const char* name, const std::function<void(const char*, int)>& parse);
     // Picture loaders: each empties its target first, then reads the picture from the given
     // archive, or from FindPictureArchive's choice when none is given. Always 1: the target
-    // itself shows whether the read succeeded.
+    // itself shows whether the read succeeded. A picture the archive holds but that cannot be
+    // read is logged.
     int LoadDib(const char* name, CDIB* image, CArcFile* archive);
     int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) override;
     int LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) override;
@@ -178,6 +179,8 @@ class CGameApp : public CKLVApp, public script::GameServices {
     uint32_t GetInstallType() const { return install_type_; }
 
   private:
+    // Logs a picture that `archive` holds but that could not be read.
+    void ReportPictureFailure(const char* name, const CArcFile* archive);
     // Which archive a slot reads from: sounds fall back to the patch archive.
     CArcFile* ArchiveForLoad(const char* name, int slot);
     // The quit question's box: whether it is shown, opening it (0 when it did not open) and

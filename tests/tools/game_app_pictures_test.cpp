@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ class GameAppPictures : public testing::Test {
             {},
             {},
             {{"both.bmp", BlueBmp(3, 22)}, {"second.bmp", BlueBmp(5, 33)}},
-            {{"patch.png", graphics_test::WritePng(png)}},
+            {{"patch.png", graphics_test::WritePng(png)}, {"broken.png", {0x89, 'P', 'N', 'G'}}},
         };
         std::string ini = "[Software\\Fernquill\\Sorvelt]\nINSTALL_PATH=" + dir_ + "\n";
         const char* keys[core::kArchiveSlotCount] = {
@@ -68,6 +70,11 @@ class GameAppPictures : public testing::Test {
         ASSERT_EQ(app_.ReadInstallInfo(1), 1);
         app_.GetErrorLog().Open(1, nullptr, (dir_ + "GameErrorLog.txt").c_str());
         app_.OpenArchives();
+    }
+
+    std::string Log() const {
+        std::ifstream in(dir_ + "GameErrorLog.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     testing_support::TempFolder folder_;
@@ -117,6 +124,24 @@ TEST_F(GameAppPictures, MissingAndRefusedPicturesLeaveTheTargetEmpty) {
     EXPECT_EQ(app_.LoadDib("deep.bmp", &picture, nullptr), 1);
     EXPECT_EQ(picture.IsLoaded(), 0);
     EXPECT_EQ(GetEngineLog().GetLastMessage(), "CDIB::Readで無効なフォーマットのファイル deep.bmp");
+}
+
+// A picture that is in the archive but cannot be decoded reaches the error log by name, on
+// each road a picture is loaded; a missing one does not.
+TEST_F(GameAppPictures, PicturesThatCannotBeDecodedAreLogged) {
+    CDIB picture;
+    app_.LoadDib("nowhere.bmp", &picture, nullptr);
+    EXPECT_EQ(Log().find("nowhere.bmp"), std::string::npos);
+    app_.LoadDib("deep.bmp", &picture, nullptr);
+    CDirectDrawSurface surface;
+    app_.LoadSurface("broken.png", &surface, nullptr);
+    CAlphaMap plane;
+    app_.LoadAlphaMap("broken.png", &plane, nullptr);
+    const std::string log = Log();
+    EXPECT_NE(log.find("画像ファイルを読み込めませんでした [deep.bmp]"), std::string::npos);
+    const size_t first = log.find("[broken.png]");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find("[broken.png]", first + 1), std::string::npos);
 }
 
 TEST_F(GameAppPictures, SurfacesTakeTheDisplayFormatAndJoinTheRegistry) {
