@@ -44,17 +44,91 @@ int SkipPast(const char* text, int pos, int size, char a, char b) {
     return size;
 }
 
-// Comments as scripts and tags know them: "/*" runs through "*/", "//" through the next
-// CR LF. Returns the position after the comment at pos, or pos when none starts there.
+// Where a "//" comment at pos ends: at the first CR or LF after it (the line end itself is no
+// part of the comment), or at the end of the text. Files with CR LF, CR or LF line ends read
+// alike.
+int LineCommentEnd(const char* text, int pos, int size) {
+    for (pos += 2; pos < size && text[pos] != '\r' && text[pos] != '\n'; ++pos) {
+    }
+    return pos;
+}
+
+// Bytes of the line end at pos: 2 for CR LF, 1 for a lone CR or LF, else 0.
+int LineEndLength(const char* text, int pos, int size) {
+    if (StartsWith(text, pos, size, '\r', '\n')) {
+        return 2;
+    }
+    return pos < size && (text[pos] == '\r' || text[pos] == '\n') ? 1 : 0;
+}
+
+// Comments as tags and the search for a tag know them: "/*" runs through "*/", "//" through
+// the end of its line, which it takes along. Returns the position after the comment at pos,
+// or pos when none starts there.
 int SkipComment(const char* text, int pos, int size) {
     if (StartsWith(text, pos, size, '/', '*')) {
         return SkipPast(text, pos + 2, size, '*', '/');
     }
     if (StartsWith(text, pos, size, '/', '/')) {
-        return SkipPast(text, pos + 2, size, '\r', '\n');
+        const int end = LineCommentEnd(text, pos, size);
+        return end + LineEndLength(text, end, size);
     }
     return pos;
 }
+
+// The search for the next open character, comments skipped, done only as far as the caller
+// needs: a text run reads a piece at a time, and searching the whole text ahead for every
+// piece made long runs quadratic. The walk carries no state but its position, so walking it
+// in steps finds exactly what one walk would.
+class OpenSearch {
+  public:
+    OpenSearch(const char* text, int size, int position, char open)
+        : text_(text), size_(size), pos_(position), open_(open) {}
+
+    // Walks on until the open character is found, the text ends, or the walk stands beyond
+    // `position`.
+    void WalkBeyond(int position) {
+        while (!found_ && pos_ <= position) {
+            if (pos_ >= size_) {
+                pos_ = size_;
+                found_ = true;
+                return;
+            }
+            const int after_comment = SkipComment(text_, pos_, size_);
+            if (after_comment != pos_) {
+                pos_ = after_comment;
+                continue;
+            }
+            const char c = text_[pos_];
+            if (c == '\0') {
+                pos_ = size_;  // a zero byte ends the script: no tag follows
+                found_ = true;
+            } else if (c == open_) {
+                found_ = true;
+            } else {
+                pos_ += CharLength(text_, pos_, size_);
+            }
+        }
+    }
+    // Where the open character stands (size when there is none); the whole text is walked
+    // when needed.
+    int Found() {
+        WalkBeyond(size_);
+        return pos_;
+    }
+    // A bound that lies beyond `position` and at or before the open character: the open
+    // character's place when found, else the walk's position.
+    int LimitBeyond(int position) {
+        WalkBeyond(position);
+        return pos_;
+    }
+
+  private:
+    const char* text_;
+    int size_;
+    int pos_;
+    char open_;
+    bool found_ = false;
+};
 
 // A growing zero-terminated text in a fixed buffer. Once a character has not fitted, nothing
 // more is appended, so a cut text is always a prefix of the whole.
@@ -133,33 +207,11 @@ ArgsEnd WalkArgs(const char* tag, int pos, int length, OnChar on_char, OnComma o
     return ArgsEnd::kEndOfText;
 }
 
-// The scan behind ScanBracket. Stores where the open character stood (size when none) and
+// Copies the bracket whose open character stands at pos, through its close character, and
 // returns the position of the close character, or size. An over-long bracket is cut so that
 // the copy still ends with its close character.
-int FindBracket(const char* text, int size, int position, char* out, int out_size, char open,
-                char close, int* open_position) {
+int CopyBracket(const char* text, int size, int pos, char* out, int out_size, char close) {
     BoundedText copy(out, out_size);
-    *open_position = size;
-    int pos = Clamp(position, size);
-    while (pos < size) {
-        const int after_comment = SkipComment(text, pos, size);
-        if (after_comment != pos) {
-            pos = after_comment;
-            continue;
-        }
-        const char c = text[pos];
-        if (c == '\0') {
-            return size;
-        }
-        if (c == open) {
-            break;
-        }
-        pos += CharLength(text, pos, size);
-    }
-    if (pos >= size) {
-        return size;
-    }
-    *open_position = pos;
     bool in_parentheses = false;
     while (pos < size) {
         const int step = CharLength(text, pos, size);
@@ -178,6 +230,21 @@ int FindBracket(const char* text, int size, int position, char* out, int out_siz
         pos += step;
     }
     return size;
+}
+
+// The scan behind ScanBracket: the position of the close character of the next bracket, or
+// size when there is none (the copy then stays empty).
+int FindBracket(const char* text, int size, int position, char* out, int out_size, char open,
+                char close) {
+    OpenSearch search(text, size, Clamp(position, size), open);
+    const int open_position = search.Found();
+    if (open_position >= size) {
+        if (out_size > 0) {
+            std::memset(out, 0, out_size);
+        }
+        return size;
+    }
+    return CopyBracket(text, size, open_position, out, out_size, close);
 }
 
 }  // namespace
@@ -199,8 +266,7 @@ int CScriptParser::LoadScript(const char* name, SScriptState& state) {
 
 int CScriptParser::ScanBracket(const char* text, int size, int position, char* out, int out_size,
                                char open, char close) {
-    int open_position = 0;
-    return FindBracket(text, size, position, out, out_size, open, close, &open_position);
+    return FindBracket(text, size, position, out, out_size, open, close);
 }
 
 int CScriptParser::NextItem(const char* text, int size, int position, char* out, int out_size,
@@ -210,12 +276,10 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
     }
     BoundedText run(work_.get(), std::min(work_size_, out_size));
     position = Clamp(position, size);
-    char tag[kTagSize];
-    int tag_start = size;
-    const int close = FindBracket(text, size, position, tag, kTagSize, '<', '>', &tag_start);
+    OpenSearch tag_search(text, size, position, '<');
 
     int pos = position;
-    while (pos < tag_start) {
+    while (pos < tag_search.LimitBeyond(pos + 1)) {
         const char c = text[pos];
         if (c == '[') {
             for (++pos; pos < size && text[pos] != ']'; pos += CharLength(text, pos, size)) {
@@ -224,8 +288,7 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
             continue;
         }
         if (StartsWith(text, pos, size, '/', '/')) {
-            for (pos += 2; pos < size && text[pos] != '\r' && text[pos] != '\n'; ++pos) {
-            }
+            pos = LineCommentEnd(text, pos, size);
             continue;
         }
         if (StartsWith(text, pos, size, '/', '*')) {
@@ -236,7 +299,8 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
             ++pos;
             continue;
         }
-        const int step = CharLength(text, pos, tag_start);
+        // Beyond pos + 1 the bound cuts no character short that the tag's place would not.
+        const int step = CharLength(text, pos, tag_search.LimitBeyond(pos + 1));
         if (!run.Append(text + pos, step) && run.length() > 0) {
             // The run is full: hand it out now, the rest follows as the next item.
             std::memcpy(out, work_.get(), run.length());
@@ -244,10 +308,16 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
         }
         pos += step;
     }
+    const int tag_start = tag_search.Found();
     if (run.length() > 0) {
         std::memcpy(out, work_.get(), run.length());
         return tag_start;
     }
+    if (tag_start >= size) {
+        return size;
+    }
+    char tag[kTagSize];
+    const int close = CopyBracket(text, size, tag_start, tag, kTagSize, '>');
     core::CopyText(tag, out, out_size);
     return std::min(close + 1, size);
 }

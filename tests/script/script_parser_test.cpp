@@ -62,6 +62,9 @@ TEST(ScriptParserItems, SplitsTextRunsTagsLabelsAndComments) {
         {"label line at the top of a page", "[start]\r\nHello<KW>", {"Hello", "<KW>"}},
         {"only labels before a tag", "[a]\r\n[b]\r\n<KW>x", {"<KW>", "x"}},
         {"line comment keeps its line end", "a//c<x>\r\nb<KW>", {"a\r\nb", "<KW>"}},
+        // A comment ends at LF or a lone CR as at CR LF: the tags after it are found.
+        {"comment in an LF file", "//c\nHello<KW>x", {"Hello", "<KW>", "x"}},
+        {"comment in a CR file", "a//c\rb<KW>x", {"a\rb", "<KW>", "x"}},
         {"block comment hides a tag", "a/*<x>*/b<KW>", {"ab", "<KW>"}},
         {"comment inside a tag", "<Cmd a,//x\r\nb>t", {"<Cmd a,//x\r\nb>", "t"}},
         {"> inside parentheses", "<Cmd (a>b)>rest", {"<Cmd (a>b)>", "rest"}},
@@ -194,6 +197,7 @@ TEST(ScriptParserTags, NamesAndArguments) {
          {"x"}},
         {"<Cmd a, /* x, y */ b>", "Cmd", {"a", "b"}},
         {"<Cmd a, // x, y\r\n b>", "Cmd", {"a", "b"}},
+        {"<Cmd a, // x, y\n b>", "Cmd", {"a", "b"}},
         {"<Cmd \x83\x5C\x81\x5B\x83\x7C.png,\x95\x5C>",
          "Cmd",
          {"\x83\x5C\x81\x5B\x83\x7C.png", "\x95\x5C"}},
@@ -282,6 +286,12 @@ TEST(ScriptParserLabels, BuildsAndFindsLabels) {
     EXPECT_EQ(CScriptParser::FindLabel(state, "end"), -1);
     EXPECT_EQ(CScriptParser::FreeLabels(state), 1);
     EXPECT_EQ(CScriptParser::FindLabel(state, "start"), -1);
+
+    // A line comment ends at LF as at CR LF.
+    ScriptText lf("// [comment]\n[real]x");
+    SScriptState lf_state = StateOf(lf);
+    EXPECT_EQ(CScriptParser::FindLabel(lf_state, "real"), 19);
+    EXPECT_EQ(CScriptParser::FindLabel(lf_state, "comment"), -1);
 }
 
 TEST(ScriptParserLabels, LongNamesAreCutToSixtyFourBytes) {
