@@ -7,12 +7,8 @@ set -eu
 build=$(cd "$1" && pwd) runs=${2:-15}
 workdir=$(mktemp -d)
 xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../tests/smoke/private_display.sh"
+clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24
 export SORVELT_INSTALL_FILE=$build/sample/install.ini XDG_RUNTIME_DIR=$workdir
 

@@ -7,6 +7,7 @@
 #include "core/engine_log.h"
 #include "core/message_dispatcher.h"
 #include "graphics/direct_draw_manager.h"
+#include "graphics/surface_format.h"
 #include "platform/display.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
@@ -74,6 +75,8 @@ int CDraw::Init(WindowHandle window, int width, int height, int fullscreen, uint
         manager.CreateSurface(&back_buffer_, width, height, memory_caps);
     }
     back_buffer_.SetBackBuffer(1);
+    // A new display starts black.
+    shown_.Reset(static_cast<size_t>(back_buffer_.GetPitch()), back_buffer_.GetHeight());
     if (dispatcher != nullptr) {
         dispatcher->Add(this);
     }
@@ -112,13 +115,29 @@ void CDraw::Present() {
     platform::DisplayRect area{std::max(dirty.left, 0), std::max(dirty.top, 0),
                                std::min(dirty.right, screen.width),
                                std::min(dirty.bottom, screen.height)};
+    const ptrdiff_t pitch = back_buffer_.GetPitch();
+    const int bytes = graphics::BytesPerPixel(back_buffer_.GetPixelFormat());
+    if (!shown_.Fits(static_cast<size_t>(pitch), screen.height)) {
+        shown_.Reset(static_cast<size_t>(pitch), screen.height);
+        present_all_ = true;
+    }
     if (present_all_) {
         area = {0, 0, screen.width, screen.height};
     }
     bool uploaded = true;
     if (area.left < area.right && area.top < area.bottom) {  // else a clean frame
         const uint8_t* pixels = back_buffer_.Lock();
-        uploaded = pixels != nullptr && display->Upload(pixels, back_buffer_.GetPitch(), area);
+        uploaded = pixels != nullptr;
+        if (uploaded && !present_all_) {
+            // Rows drawn again with the pixels they had are on the screen already.
+            area = shown_.Changes(pixels, pitch, bytes, area);
+        }
+        if (uploaded && area.left < area.right && area.top < area.bottom) {
+            uploaded = display->Upload(pixels, pitch, area);
+            if (uploaded) {
+                shown_.Remember(pixels, pitch, bytes, area);
+            }
+        }
         back_buffer_.Unlock();
     }
     const bool shown = uploaded && display->Present();
@@ -193,6 +212,9 @@ int CDraw::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam, in
         OnDisplayChange(name);
     } else if (message == platform::WM_ACTIVATEAPP && wparam == 0) {
         OnDeactivate();
+    } else if (message == platform::WM_PAINT) {
+        // The window lost what it showed: the back buffer's repaint goes out whole.
+        present_all_ = true;
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "graphics/dib.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/display_mode.h"
+#include "graphics/shown_picture.h"
 
 class CDraw : public CTask, public CDisplayMode {
   public:
@@ -26,10 +27,11 @@ class CDraw : public CTask, public CDisplayMode {
              int no_direct_draw, int wide);
     // The pass-0 handler: presents, then waits out the frame. Answers 0.
     int Flip();
-    // Copies the back buffer's changed rectangle, clipped to the screen, to the display (the
-    // whole screen when the display lost its picture or the last present failed; nothing for
-    // a clean back buffer) and shows the display. The dirty rectangle is cleared whatever the
-    // outcome.
+    // Copies the back buffer's changed rectangle, clipped to the screen and cut to the rows
+    // whose pixels differ from the ones shown, to the display (the whole screen when the
+    // display lost its picture, the window asked for a repaint or the last present failed;
+    // nothing for a clean back buffer) and shows the display. The dirty rectangle is cleared
+    // whatever the outcome.
     void Present();
     // Switches to full screen (1) or a window (0). Answers 0.
     int SetFullscreen(int flag);
@@ -65,6 +67,8 @@ class CDraw : public CTask, public CDisplayMode {
     int wide_requested_ = 0;
     int wide_active_ = 0;
     // The next present covers the whole screen (after a failed present, a lost display
-    // picture or a mode switch).
+    // picture, a repaint request or a mode switch).
     bool present_all_ = false;
+    // What the display shows, so that rows drawn again unchanged are not uploaded again.
+    graphics::ShownPicture shown_;
 };

@@ -58,7 +58,8 @@ class Display {
     // layout, rows `pitch` bytes apart, onto the screen. False when the copy failed.
     virtual bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) = 0;
     // Shows everything uploaded so far, scaled to the window. Called every frame, so a window
-    // that was exposed, resized or switched shows the picture again at once. False when the
+    // that was exposed, resized or switched shows the picture again at once; a display may
+    // leave out the work while neither the picture nor the window changed. False when the
     // screen could not be shown.
     virtual bool Present() = 0;
     // True once after the screen lost what was uploaded (a device reset): the next upload

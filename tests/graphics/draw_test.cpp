@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -107,7 +108,12 @@ TEST_F(Draw, RectanglesAreClippedToTheScreen) {
         {{-20, 0, -1, 10}, false, {}},
         {{5, 5, 5, 9}, false, {}},  // empty, though not clean
     };
+    uint8_t shade = 0;
     for (const auto& c : cases) {
+        // New pixels everywhere, so that every row of the rectangle differs from the screen.
+        uint8_t* pixels = Back().Lock();
+        std::memset(pixels, ++shade, static_cast<size_t>(Back().GetPitch()) * kSize);
+        Back().Unlock();
         Back().AddDirtyRect(c.dirty.left, c.dirty.top, c.dirty.right, c.dirty.bottom);
         const std::vector<DisplayRect> uploads = Frame();
         ASSERT_EQ(uploads.size(), c.uploaded ? 1u : 0u) << c.dirty.left << "," << c.dirty.top;
@@ -122,7 +128,7 @@ TEST_F(Draw, TheWholeScreenFollowsAFailedPresentALostPictureAndAnExpose) {
     Start("8888");
     const DisplayRect whole{0, 0, kSize, kSize};
 
-    Back().AddDirtyRect(1, 1, 2, 2);
+    ASSERT_EQ(Back().FillRect(1, 1, 1, 1, 255, 0, 0), 0);
     Display().FailNextPresent();
     EXPECT_EQ(Frame().size(), 1u);
     EXPECT_EQ(GetEngineLog().GetLastMessage(), "Flip 80004005");
@@ -137,10 +143,40 @@ TEST_F(Draw, TheWholeScreenFollowsAFailedPresentALostPictureAndAnExpose) {
     EXPECT_TRUE(SameRect(uploads[0], whole));
     EXPECT_TRUE(Frame().empty());
 
+    // A repaint request reaches the screen before the back buffer, as the window's
+    // handlers are ordered.
+    draw_->OnMessage(window_.get(), platform::WM_PAINT, 0, 0);
     Back().OnMessage(window_.get(), platform::WM_PAINT, 0, 0);
     uploads = Frame();
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_TRUE(SameRect(uploads[0], whole));
+}
+
+TEST_F(Draw, RowsDrawnAgainUnchangedAreNotUploadedAgain) {
+    for (const char* layout : {"8888", "565"}) {
+        Start(layout);
+        ASSERT_EQ(Back().FillRect(0, 0, kSize, kSize, 20, 40, 60), 0);
+        std::vector<DisplayRect> uploads = Frame();
+        ASSERT_EQ(uploads.size(), 1u) << layout;
+        EXPECT_TRUE(SameRect(uploads[0], {0, 0, kSize, kSize})) << layout;
+
+        // The same scene drawn again: nothing to upload, and the screen is still shown.
+        const int presents = Display().PresentCount();
+        ASSERT_EQ(Back().FillRect(0, 0, kSize, kSize, 20, 40, 60), 0);
+        EXPECT_TRUE(Frame().empty()) << layout;
+        EXPECT_EQ(Display().PresentCount(), presents + 1) << layout;
+
+        // Drawn again with one small change: only the rows that changed go.
+        ASSERT_EQ(Back().FillRect(0, 0, kSize, kSize, 20, 40, 60), 0);
+        ASSERT_EQ(Back().FillRect(30, 12, 4, 5, 255, 255, 255), 0);
+        uploads = Frame();
+        ASSERT_EQ(uploads.size(), 1u) << layout;
+        EXPECT_TRUE(SameRect(uploads[0], {0, 12, kSize, 17})) << layout;
+        const std::vector<uint8_t>& screen = Display().Screen();
+        const uint8_t* back = Back().Lock();
+        EXPECT_TRUE(std::equal(screen.begin(), screen.end(), back)) << layout;
+        Back().Unlock();
+    }
 }
 
 TEST_F(Draw, ThePresentHookLeavesTheScreenAloneButKeepsThePace) {

@@ -9,12 +9,6 @@ set -u
 program=$1 install_file=$2 output=$3
 workdir=$(mktemp -d)
 xvfb_pid= pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
 
 # A copy of the installed game's files without what earlier plays wrote (read marks,
 # settings), so that every page is new.
@@ -24,6 +18,7 @@ cp -r "$game/arc" "$game/movie" "$game/patch.arc" "$workdir/game/"
 sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
 
 . "$(dirname "$0")/private_display.sh"
+clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 export SORVELT_INSTALL_FILE=$workdir/install.ini
 export XDG_RUNTIME_DIR=$workdir

@@ -37,3 +37,12 @@ wait_for_window() {
     echo "no window appeared"; cat "$workdir/stderr"
     return 1
 }
+
+# Sets the script to end, when it exits, the program whose id is in pid (when set), the private
+# display, and to remove WORKDIR. Usage: clean_up_on_exit WORKDIR
+clean_up_on_exit() {
+    cleanup_workdir=$1
+    trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+          [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+          rm -rf "$cleanup_workdir"' EXIT
+}

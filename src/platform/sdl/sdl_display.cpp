@@ -104,12 +104,19 @@ bool SdlDisplay::Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRec
     }
     const SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     const uint8_t* first = pixels + rect.top * pitch + rect.left * BytesPerPixel(layout_);
-    return SDL_UpdateTexture(texture_, &area, first, static_cast<int>(pitch)) == 0;
+    const bool updated = SDL_UpdateTexture(texture_, &area, first, static_cast<int>(pitch)) == 0;
+    changed_ = changed_ || updated;
+    return updated;
 }
 
 bool SdlDisplay::Present() {
     if (!RecoverTexture()) {
         return false;
+    }
+    // The window still shows the last picture: nothing new was uploaded and nothing happened
+    // to the window (exposed, resized, switched, its renderer reset) since.
+    if (!changed_ && !window_changed_.exchange(false)) {
+        return true;
     }
     Size output;
     if (SDL_GetRendererOutputSize(renderer_, &output.width, &output.height) != 0) {
@@ -121,6 +128,7 @@ bool SdlDisplay::Present() {
     const bool drawn = SDL_RenderClear(renderer_) == 0 &&
                        SDL_RenderCopy(renderer_, texture_, nullptr, &target) == 0;
     SDL_RenderPresent(renderer_);
+    changed_ = !drawn;
     return drawn;
 }
 
@@ -130,6 +138,7 @@ bool SdlDisplay::TakeContentsLost() {
 }
 
 bool SdlDisplay::SetFullscreen(bool fullscreen) {
+    window_changed_ = true;
     return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
@@ -139,8 +148,12 @@ bool SdlDisplay::IsFullscreen() const {
 }
 
 int SdlDisplay::OnEvent(void* self, SDL_Event* event) {
+    auto* display = static_cast<SdlDisplay*>(self);
     if (event->type == SDL_RENDER_DEVICE_RESET || event->type == SDL_RENDER_TARGETS_RESET) {
-        static_cast<SdlDisplay*>(self)->texture_lost_ = true;
+        display->texture_lost_ = true;
+    } else if (event->type == SDL_WINDOWEVENT &&
+               event->window.windowID == SDL_GetWindowID(display->window_)) {
+        display->window_changed_ = true;
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // The display of a desktop window: an SDL renderer on the window and one streaming texture
 // of the screen's size in the display's layout. Uploads update the texture's changed
-// rectangle; a present draws the whole texture scaled to the window at its aspect ratio.
+// rectangle; a present draws the whole texture scaled to the window at its aspect ratio, and
+// does nothing while neither the picture nor the window changed since the last one.
 //
 // The picture goes into the window's letterbox area (platform/letterbox.h), the same area
 // through which the window maps mouse positions back to the game's coordinates.
@@ -47,6 +48,10 @@ class SdlDisplay final : public Display {
     DisplayPixelFormat format_;
     std::atomic<bool> texture_lost_{false};
     bool contents_lost_ = false;
+    // Something was uploaded since the last present, or that present failed.
+    bool changed_ = true;
+    // The window had an event (exposed, resized, shown ...) or switched since the last present.
+    std::atomic<bool> window_changed_{true};
 };
 
 }  // namespace platform

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The processor time the game spends while it waits on a page: starts the program on the
+# installed sample game on a private Xvfb display, lets the first page appear in full, then
+# measures over SECONDS the CPU time of the program's main thread, of the whole program and of
+# the X server, each as a share of one core.
+# Usage: bench/idle_cpu.sh PROGRAM INSTALL-FILE [SECONDS]
+set -eu
+program=$1 install_file=$2 seconds=${3:-10}
+workdir=$(mktemp -d)
+xvfb_pid= pid=
+. "$(dirname "$0")/../tests/smoke/private_display.sh"
+clean_up_on_exit "$workdir"
+start_private_display "$workdir" 1280x1024x24
+export SORVELT_INSTALL_FILE=$install_file XDG_RUNTIME_DIR=$workdir
+"$program" 2>"$workdir/stderr" &
+pid=$!
+wait_for_window "$pid" "$workdir"
+sleep 5  # the first page appears a character a frame, then waits
+
+# utime + stime, in clock ticks, of a /proc stat file (the name in brackets may hold blanks).
+ticks() { sed 's/.*) //' "$1" | awk '{ print $12 + $13 }'; }
+main_before=$(ticks "/proc/$pid/task/$pid/stat") all_before=$(ticks "/proc/$pid/stat")
+x_before=$(ticks "/proc/$xvfb_pid/stat")
+sleep "$seconds"
+main_after=$(ticks "/proc/$pid/task/$pid/stat") all_after=$(ticks "/proc/$pid/stat")
+x_after=$(ticks "/proc/$xvfb_pid/stat")
+hz=$(getconf CLK_TCK)
+share() { awk "BEGIN { printf \"%.1f\", 100 * ($2 - $1) / $hz / $seconds }"; }
+echo "at a page wait over ${seconds} s: main thread $(share "$main_before" "$main_after") %," \
+    "whole program $(share "$all_before" "$all_after") %, X server $(share "$x_before" "$x_after") % of a core"
