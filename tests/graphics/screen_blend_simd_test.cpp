@@ -1,0 +1,93 @@
+// The vector forms of the screen blends and zooms must give the scalar bytes exactly, on
+// random pictures, rectangles and widths 1 to 40.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "graphics/simd_level.h"
+#include "surface_fixture.h"
+
+namespace {
+
+using ScreenBlendSimd = graphics_test::BlendTest;
+
+// Two random 8888 pictures with mixed alpha planes, and the widths of the draw.
+struct Pictures {
+    CDirectDrawSurface a, b;
+    CAlphaMap map;
+    int w, h;
+
+    Pictures(int width, std::mt19937& random) : w(width), h(1 + static_cast<int>(random() % 5)) {
+        for (CDirectDrawSurface* s : {&a, &b}) {
+            s->Create(w, h, kSurfaceSystemMemory, kSurfaceFormat8888);
+            graphics_test::FillRandom(*s, random);
+            graphics_test::FillMixedAlpha(*s, random);
+        }
+        map.Create(w, h);
+        map.SetBits(b.GetAlphaMap().GetPixels(), static_cast<size_t>(w) * h);
+    }
+};
+
+using Draw = std::function<void(CDirectDrawSurface& target, Pictures& p)>;
+
+// Runs `draw` at each vector level onto copies of a random target and compares every byte
+// and every alpha byte with the scalar result.
+void CompareLevels(const char* what, const Draw& draw, std::mt19937& random) {
+    for (int width = 1; width <= 40; ++width) {
+        Pictures p(width, random);
+        CDirectDrawSurface start;
+        start.Create(width, p.h, kSurfaceSystemMemory, kSurfaceFormat8888);
+        graphics_test::FillRandom(start, random);
+        graphics_test::FillMixedAlpha(start, random);
+        std::vector<uint8_t> pixels[3], alpha[3];
+        for (int level = 0; level < 3; ++level) {
+            graphics::ScopedSimdLevel cap(static_cast<graphics::SimdLevel>(level));
+            CDirectDrawSurface target;
+            target.Create(width, p.h, kSurfaceSystemMemory, kSurfaceFormat8888);
+            target.Blt(0, 0, width, p.h, &start, 0, 0, 0);
+            target.GetAlphaMap().SetBits(start.GetAlphaMap().GetPixels(),
+                                         static_cast<size_t>(width) * p.h);
+            draw(target, p);
+            pixels[level].assign(target.Lock(), target.Lock() + size_t(target.GetPitch()) * p.h);
+            const uint8_t* plane = target.GetAlphaMap().GetPixels();
+            alpha[level].assign(plane, plane + static_cast<size_t>(width) * p.h);
+        }
+        for (int level = 1; level < 3; ++level) {
+            ASSERT_EQ(pixels[level], pixels[0]) << what << " level " << level << " width " << width;
+            ASSERT_EQ(alpha[level], alpha[0]) << what << " level " << level << " width " << width;
+        }
+    }
+}
+
+TEST_F(ScreenBlendSimd, CrossFadeMaskBlendAndFadesMatchTheScalarBytes) {
+    std::mt19937 random(11);
+    const auto level = [&random] { return static_cast<int>(1 + random() % 254); };
+    for (const bool mmx : {true, false}) {
+        graphics::ScopedMmxFlag flag(mmx);
+        const int g = level(), sx = static_cast<int>(random() % 3);
+        CompareLevels(
+            "CrossFade",
+            [&](CDirectDrawSurface& t, Pictures& p) {
+                SurfaceRect out;
+                t.CrossFade(&out, &p.a, 0, 0, p.w, p.h, &p.b, sx, 0, g);
+            },
+            random);
+        CompareLevels(
+            "MaskBlend",
+            [](CDirectDrawSurface& t, Pictures& p) { t.MaskBlend(&p.a, &p.b, &p.map); }, random);
+    }
+    const int f = level();
+    const auto channel = [&random] { return static_cast<uint8_t>(random()); };
+    const uint8_t r = channel(), g = channel(), b = channel();
+    CompareLevels(
+        "FadeToColor", [&](CDirectDrawSurface& t, Pictures&) { t.FadeToColor(f, r, g, b); },
+        random);
+    CompareLevels(
+        "FadeRectToColor",
+        [&](CDirectDrawSurface& t, Pictures& p) { t.FadeRectToColor(1, 0, p.w, 2, f, r, g, b); },
+        random);
+}
+
+}  // namespace
