@@ -7,10 +7,7 @@
 #include "graphics/screen_blend_rows.h"
 #include "graphics/simd_level.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SORVELT_X86_SIMD 1
-#endif
+#include "graphics/simd_lanes_x86.h"
 
 namespace graphics {
 
@@ -18,16 +15,6 @@ namespace graphics {
 namespace {
 
 // ---- 16-bit lane arithmetic shared by the rows
-
-// floor(x / 255) for every lane x up to 255 * 255: (x * 0x8081) >> 23.
-__attribute__((target("sse2"))) __m128i Div255(__m128i x) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<int16_t>(0x8081))), 7);
-}
-
-__attribute__((target("avx2"))) __m256i Div255(__m256i x) {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<int16_t>(0x8081))),
-                             7);
-}
 
 // ((255 - w) * a + w * b) >> 8 in 16-bit lanes.
 __attribute__((target("sse2"))) __m128i MmxMix(__m128i a, __m128i b, __m128i w) {
@@ -179,33 +166,20 @@ __attribute__((target("avx2"))) void FadeRow8888Avx2(uint8_t* row, int n, int f,
     FadeRow8888Sse2(row + x * 4, n - x, f, colour);
 }
 
-template <class Fn>
-Fn ForLevel(Fn scalar, Fn sse2, Fn avx2) {
-    switch (ActiveSimdLevel()) {
-        case SimdLevel::kAvx2:
-            return avx2;
-        case SimdLevel::kSse2:
-            return sse2;
-        case SimdLevel::kScalar:
-            break;
-    }
-    return scalar;
-}
-
 }  // namespace
 
 CrossFadeRowFn SelectCrossFadeRowMmx8888() {
-    return ForLevel<CrossFadeRowFn>(CrossFadeRowMmxScalar<Format8888>, CrossFadeRowMmx8888Sse2,
-                                    CrossFadeRowMmx8888Avx2);
+    return SelectForLevel<CrossFadeRowFn>(CrossFadeRowMmxScalar<Format8888>,
+                                          CrossFadeRowMmx8888Sse2, CrossFadeRowMmx8888Avx2);
 }
 
 MaskBlendRowFn SelectMaskBlendRowMmx8888() {
-    return ForLevel<MaskBlendRowFn>(MaskBlendRowMmxScalar<4>, MaskBlendRowMmx8888Sse2,
-                                    MaskBlendRowMmx8888Avx2);
+    return SelectForLevel<MaskBlendRowFn>(MaskBlendRowMmxScalar<4>, MaskBlendRowMmx8888Sse2,
+                                          MaskBlendRowMmx8888Avx2);
 }
 
 FadeRowFn SelectFadeRow8888() {
-    return ForLevel<FadeRowFn>(FadeRowScalar<Format8888>, FadeRow8888Sse2, FadeRow8888Avx2);
+    return SelectForLevel<FadeRowFn>(FadeRowScalar<Format8888>, FadeRow8888Sse2, FadeRow8888Avx2);
 }
 
 #else

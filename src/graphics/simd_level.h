@@ -11,6 +11,20 @@ SimdLevel ActiveSimdLevel();
 // The best level the processor offers.
 SimdLevel SupportedSimdLevel();
 
+// The one of three forms that the level in force runs.
+template <class Fn>
+Fn SelectForLevel(Fn scalar, Fn sse2, Fn avx2) {
+    switch (ActiveSimdLevel()) {
+        case SimdLevel::kAvx2:
+            return avx2;
+        case SimdLevel::kSse2:
+            return sse2;
+        case SimdLevel::kScalar:
+            break;
+    }
+    return scalar;
+}
+
 // Caps the level for the life of a scope (never above what the processor offers).
 class ScopedSimdLevel {
   public:

@@ -6,10 +6,7 @@
 #include "graphics/copy_rows.h"
 #include "graphics/simd_level.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SORVELT_X86_SIMD 1
-#endif
+#include "graphics/simd_lanes_x86.h"
 
 namespace graphics {
 
@@ -176,34 +173,21 @@ __attribute__((target("avx2"))) void BlendRowMmxOpacity8888Avx2(uint8_t* dst, co
     BlendRowMmxOpacity8888Sse2(dst + x * 4, src + x * 4, alpha + x, n - x, o);
 }
 
-// The form of the level in force.
-template <class Fn>
-Fn ForLevel(Fn scalar, Fn sse2, Fn avx2) {
-    switch (ActiveSimdLevel()) {
-        case SimdLevel::kAvx2:
-            return avx2;
-        case SimdLevel::kSse2:
-            return sse2;
-        case SimdLevel::kScalar:
-            break;
-    }
-    return scalar;
-}
-
 }  // namespace
 
 KeyCopyRowFn SelectKeyCopyRow8888() {
-    return ForLevel<KeyCopyRowFn>(KeyCopyRowScalar<Format8888>, KeyCopyRow8888Sse2,
-                                  KeyCopyRow8888Avx2);
+    return SelectForLevel<KeyCopyRowFn>(KeyCopyRowScalar<Format8888>, KeyCopyRow8888Sse2,
+                                        KeyCopyRow8888Avx2);
 }
 
 BlendRowFn SelectBlendRowMmx8888() {
-    return ForLevel<BlendRowFn>(BlendRowMmxScalar<4>, BlendRowMmx8888Sse2, BlendRowMmx8888Avx2);
+    return SelectForLevel<BlendRowFn>(BlendRowMmxScalar<4>, BlendRowMmx8888Sse2,
+                                      BlendRowMmx8888Avx2);
 }
 
 BlendRowOpacityFn SelectBlendRowMmxOpacity8888() {
-    return ForLevel<BlendRowOpacityFn>(BlendRowMmxOpacityScalar<4>, BlendRowMmxOpacity8888Sse2,
-                                       BlendRowMmxOpacity8888Avx2);
+    return SelectForLevel<BlendRowOpacityFn>(
+        BlendRowMmxOpacityScalar<4>, BlendRowMmxOpacity8888Sse2, BlendRowMmxOpacity8888Avx2);
 }
 
 #else

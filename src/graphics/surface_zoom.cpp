@@ -9,6 +9,7 @@
 #include "graphics/screen_blend_rows.h"
 #include "graphics/screen_mix.h"
 #include "graphics/surface_zoom.h"
+#include "graphics/zoom_rows.h"
 
 namespace graphics {
 
@@ -149,25 +150,58 @@ int PlainChannel(const Sample& s, int i) {
 }
 
 // The walk over the visible part r of the scaled picture: fn(out, sample, x, y) for each
-// destination pixel whose sample is not skipped.
+// destination pixel whose sample is not skipped. 8888 samples take the vector sampler when
+// there is one.
 template <class F, class Fn>
 void ZoomWalk(const PixelView& dst, const PixelView& src, const CAlphaMap& alpha, const BltRect& r,
               uint32_t step_x, uint32_t step_y, Fn&& fn) {
+    Sample8888Fn vector_sample = nullptr;
+    if constexpr (F::kCode == kSurfaceFormat8888) {
+        vector_sample = SelectSample8888();
+    }
+    const int alpha_pitch = alpha.GetWidth();
     for (int j = 0; j < r.outH; ++j) {
         const uint32_t py = static_cast<uint32_t>(r.outSrcY + j) * step_y;
         const int y = static_cast<int>(py >> 16);
         const int fy = static_cast<int>((py >> 8) & 255);
         uint8_t* out_row = dst.Row(r.outDstY + j);
+        const uint8_t* alpha_row = alpha.GetPixels() + static_cast<ptrdiff_t>(y) * alpha_pitch;
         for (int i = 0; i < r.outW; ++i) {
             const uint32_t px = static_cast<uint32_t>(r.outSrcX + i) * step_x;
             const int x = static_cast<int>(px >> 16);
             const int fx = static_cast<int>((px >> 8) & 255);
-            const Sample s = SampleAt<F>(Read<F>(src, alpha, x, y), fx, fy);
+            Sample s;
+            if (vector_sample) {
+                // The 8888 rule: nothing when the top-left alpha is 0.
+                if (alpha_row[x] == 0) {
+                    continue;
+                }
+                uint8_t v[4];
+                vector_sample(src.At(x, y), src.pitch, alpha_row + x, alpha_pitch, fx, fy, v);
+                s = {false, v[3], {v[0], v[1], v[2]}};
+            } else {
+                s = SampleAt<F>(Read<F>(src, alpha, x, y), fx, fy);
+            }
             if (!s.skip) {
                 fn(out_row + (r.outDstX + i) * F::kBytes, s, r.outDstX + i, r.outDstY + j);
             }
         }
     }
+}
+
+// The 8888 rows of a zoom of exactly 1024 in their vector form: true when they drew r (each
+// destination pixel takes its source pixel, every fraction being 0).
+template <class F, class Row>
+bool UnitRows(const PixelView& dst, const PixelView& src, const CAlphaMap& alpha, const BltRect& r,
+              uint32_t step_x, uint32_t step_y, Row&& row) {
+    if (F::kCode != kSurfaceFormat8888 || step_x != 65536 || step_y != 65536) {
+        return false;
+    }
+    for (int j = 0; j < r.outH; ++j) {
+        row(dst.At(r.outDstX, r.outDstY + j), src.At(r.outSrcX, r.outSrcY + j),
+            alpha.GetRow(r.outSrcY + j) + r.outSrcX, r.outDstY + j);
+    }
+    return true;
 }
 
 // Whether the plane holds a byte for every pixel of the view.
@@ -201,8 +235,17 @@ int ZoomAlphaViews(const PixelView& dst, CAlphaMap& dst_alpha, const PixelView& 
         return 2;
     }
     const bool raise_alpha = PlaneCovers(dst_alpha, dst);
+    const ZoomUnitRowFn unit_row = SelectZoomUnitRow8888();
     WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
+        if (unit_row &&
+            UnitRows<F>(dst, src, src_alpha, r, step_x, step_y,
+                        [&](uint8_t* out, const uint8_t* in, const uint8_t* in_alpha, int y) {
+                            unit_row(out, raise_alpha ? dst_alpha.GetRow(y) + r.outDstX : nullptr,
+                                     in, in_alpha, r.outW);
+                        })) {
+            return;
+        }
         ZoomWalk<F>(dst, src, src_alpha, r, step_x, step_y,
                     [&](uint8_t* out, const Sample& s, int x, int y) {
                         F::Store(out, BlendSample<F>(F::Load(out), s, s.alpha));
@@ -305,8 +348,16 @@ int CDirectDrawSurface::ZoomAlphaBltEx(int dx, int dy, CDirectDrawSurface* sourc
         return 2;
     }
     const int o = opacity + 1;
+    const graphics::ZoomUnitRowExFn unit_row = graphics::SelectZoomUnitRowEx8888();
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
+        if (unit_row && graphics::UnitRows<F>(
+                            dst, src, src_alpha, r, step_x, step_y,
+                            [&](uint8_t* out, const uint8_t* in, const uint8_t* in_alpha, int) {
+                                unit_row(out, in, in_alpha, r.outW, o, screen != 0);
+                            })) {
+            return;
+        }
         graphics::ZoomWalk<F>(
             dst, src, src_alpha, r, step_x, step_y,
             [&](uint8_t* out, const graphics::Sample& s, int, int) {

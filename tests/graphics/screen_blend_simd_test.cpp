@@ -90,4 +90,24 @@ TEST_F(ScreenBlendSimd, CrossFadeMaskBlendAndFadesMatchTheScalarBytes) {
         random);
 }
 
+TEST_F(ScreenBlendSimd, ZoomsMatchTheScalarBytes) {
+    std::mt19937 random(12);
+    for (const int zoom : {1024, 1536, 700, 2048}) {
+        const int dx = static_cast<int>(random() % 5) - 2;
+        CompareLevels(
+            "ZoomAlphaBlt",
+            [&](CDirectDrawSurface& t, Pictures& p) { t.ZoomAlphaBlt(dx, 0, &p.a, zoom); }, random);
+        for (const int screen : {0, 1}) {
+            const int opacity = static_cast<int>(1 + random() % 255);
+            const int sx = static_cast<int>(random() % 3);
+            CompareLevels(
+                "ZoomAlphaBltEx",
+                [&](CDirectDrawSurface& t, Pictures& p) {
+                    t.ZoomAlphaBltEx(dx, 0, &p.a, sx, 0, p.w, p.h, zoom, opacity, screen);
+                },
+                random);
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,166 @@
+// SSE2 and AVX2 forms of the 8888 zoom kernels; each gives the bytes of the scalar zoom.
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/simd_level.h"
+#include "graphics/zoom_rows.h"
+
+#include "graphics/simd_lanes_x86.h"
+
+namespace graphics {
+
+#ifdef SORVELT_X86_SIMD
+namespace {
+
+// The two weights (255 - f) and f, each over four lanes.
+__attribute__((target("sse2"))) __m128i PairWeights(int f) {
+    const auto keep = static_cast<int16_t>(255 - f), take = static_cast<int16_t>(f);
+    return _mm_setr_epi16(keep, keep, keep, keep, take, take, take, take);
+}
+
+// Lanes 0-3 plus lanes 4-7.
+__attribute__((target("sse2"))) __m128i AddHalves(__m128i v) {
+    return _mm_add_epi16(v, _mm_srli_si128(v, 8));
+}
+
+__attribute__((target("sse2"))) void Sample8888Sse2(const uint8_t* pixel, int pitch,
+                                                    const uint8_t* alpha, int alpha_pitch, int fx,
+                                                    int fy, uint8_t out[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    // Left and right neighbours side by side, each pixel's fourth byte replaced by its alpha.
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), zero);
+    __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel + pitch)), zero);
+    top = _mm_insert_epi16(_mm_insert_epi16(top, alpha[0], 3), alpha[1], 7);
+    bottom = _mm_insert_epi16(_mm_insert_epi16(bottom, alpha[alpha_pitch], 3),
+                              alpha[alpha_pitch + 1], 7);
+    const __m128i wx = PairWeights(fx);
+    const __m128i t = AddHalves(Div255(_mm_mullo_epi16(top, wx)));
+    const __m128i b = AddHalves(Div255(_mm_mullo_epi16(bottom, wx)));
+    const __m128i v = AddHalves(Div255(_mm_mullo_epi16(_mm_unpacklo_epi64(t, b), PairWeights(fy))));
+    const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(v, zero));
+    std::memcpy(out, &packed, 4);
+}
+
+// Four pixels' alpha bytes as weights of the three colour bytes (0 for the fourth byte).
+__attribute__((target("sse2"))) __m128i ColourWeights4(__m128i a32) {
+    __m128i w = _mm_or_si128(a32, _mm_slli_epi32(a32, 8));
+    return _mm_or_si128(w, _mm_slli_epi32(a32, 16));
+}
+
+// d - floor(d * w / 255) + floor(s * w / 255) per byte: the table blend T2(d, w) + T1(s, w).
+__attribute__((target("sse2"))) __m128i TableBlend16(__m128i d, __m128i s, __m128i w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+    const __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    const __m128i wl = _mm_unpacklo_epi8(w, zero), wh = _mm_unpackhi_epi8(w, zero);
+    const __m128i lo = _mm_add_epi16(_mm_sub_epi16(dl, Div255(_mm_mullo_epi16(dl, wl))),
+                                     Div255(_mm_mullo_epi16(sl, wl)));
+    const __m128i hi = _mm_add_epi16(_mm_sub_epi16(dh, Div255(_mm_mullo_epi16(dh, wh))),
+                                     Div255(_mm_mullo_epi16(sh, wh)));
+    return _mm_packus_epi16(lo, hi);
+}
+
+__attribute__((target("sse2"))) __m128i LoadAlpha4(const uint8_t* alpha) {
+    uint32_t four;
+    std::memcpy(&four, alpha, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero),
+                              zero);
+}
+
+__attribute__((target("sse2"))) void ZoomUnitRowSse2(uint8_t* dst, uint8_t* dst_alpha,
+                                                     const uint8_t* src, const uint8_t* src_alpha,
+                                                     int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + x * 4);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
+        _mm_storeu_si128(at, TableBlend16(d, s, ColourWeights4(LoadAlpha4(src_alpha + x))));
+        if (dst_alpha) {
+            uint32_t own, add;
+            std::memcpy(&own, dst_alpha + x, 4);
+            std::memcpy(&add, src_alpha + x, 4);
+            const int raised =
+                _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(own)),
+                                                _mm_cvtsi32_si128(static_cast<int>(add))));
+            std::memcpy(dst_alpha + x, &raised, 4);
+        }
+    }
+    ZoomUnitRowScalar(dst + x * 4, dst_alpha ? dst_alpha + x : nullptr, src + x * 4, src_alpha + x,
+                      n - x);
+}
+
+// Four pixels' weights e = (o * (a + (a != 0))) >> 8 in 32-bit lanes.
+__attribute__((target("sse2"))) __m128i OpacityWeights4(const uint8_t* alpha, int o) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = LoadAlpha4(alpha);
+    a = _mm_sub_epi32(a, _mm_cmpgt_epi32(a, zero));
+    // o and a' are at most 256: their product fits 17 bits, so multiply in 16-bit halves.
+    const __m128i lo = _mm_mullo_epi16(a, _mm_set1_epi32(o));
+    const __m128i hi = _mm_mulhi_epu16(a, _mm_set1_epi32(o));
+    return _mm_srli_epi32(_mm_or_si128(lo, _mm_slli_epi32(hi, 16)), 8);
+}
+
+__attribute__((target("sse2"))) void ZoomUnitRowExSse2(uint8_t* dst, const uint8_t* src,
+                                                       const uint8_t* src_alpha, int n, int o,
+                                                       bool screen) {
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + x * 4);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
+        const __m128i e = OpacityWeights4(src_alpha + x, o);
+        if (!screen) {
+            const __m128i w = _mm_min_epi16(e, _mm_set1_epi32(255));
+            _mm_storeu_si128(at, TableBlend16(d, s, ColourWeights4(w)));
+            continue;
+        }
+        // e (up to 256) over the three colour bytes, 0 over the fourth.
+        const __m128i e16 = _mm_or_si128(e, _mm_slli_epi32(e, 16));
+        const __m128i mask = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+        const __m128i el = _mm_and_si128(_mm_unpacklo_epi32(e16, e16), mask);
+        const __m128i eh = _mm_and_si128(_mm_unpackhi_epi32(e16, e16), mask);
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+        const __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+        const __m128i share_l = _mm_srli_epi16(_mm_mullo_epi16(el, sl), 8);
+        const __m128i share_h = _mm_srli_epi16(_mm_mullo_epi16(eh, sh), 8);
+        const __m128i lo =
+            _mm_add_epi16(dl, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, dl), share_l), 8));
+        const __m128i hi =
+            _mm_add_epi16(dh, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, dh), share_h), 8));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+    ZoomUnitRowExScalar(dst + x * 4, src + x * 4, src_alpha + x, n - x, o, screen);
+}
+
+}  // namespace
+
+Sample8888Fn SelectSample8888() {
+    return ActiveSimdLevel() >= SimdLevel::kSse2 ? Sample8888Sse2 : nullptr;
+}
+
+ZoomUnitRowFn SelectZoomUnitRow8888() {
+    return ActiveSimdLevel() >= SimdLevel::kSse2 ? ZoomUnitRowSse2 : nullptr;
+}
+
+ZoomUnitRowExFn SelectZoomUnitRowEx8888() {
+    return ActiveSimdLevel() >= SimdLevel::kSse2 ? ZoomUnitRowExSse2 : nullptr;
+}
+
+#else
+Sample8888Fn SelectSample8888() {
+    return nullptr;
+}
+ZoomUnitRowFn SelectZoomUnitRow8888() {
+    return nullptr;
+}
+ZoomUnitRowExFn SelectZoomUnitRowEx8888() {
+    return nullptr;
+}
+#endif
+
+}  // namespace graphics
