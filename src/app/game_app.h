@@ -18,6 +18,8 @@
 #include "core/error_log.h"
 #include "core/game_path.h"
 #include "core/key_config.h"
+#include "effects/movie_dx_show.h"
+#include "effects/movie_host.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
@@ -37,7 +39,7 @@ class CAlphaMap;
 class CDIB;
 class CDirectDrawSurface;
 
-class CGameApp : public CKLVApp, public script::GameServices {
+class CGameApp : public CKLVApp, public script::GameServices, public effects::MovieHost {
   public:
     // Where the installation's values live.
     static constexpr char kInstallKey[] = "Software\\Fernquill\\Sorvelt";
@@ -143,7 +145,12 @@ class CGameApp : public CKLVApp, public script::GameServices {
     static int GetExtension(const char* path, char* out, int size);
     static int HasExtension(const char* path, const char* extension);
     // 0 when "movie.ini" exists in the install folder, else 1.
-    int IsMovieEnabled() const;
+    int IsMovieEnabled() const override;
+    // The movie player's questions (effects::MovieHost).
+    int IsYesNoOpen() const override;
+    void SetSwallowMessage(uint32_t message) override;
+    platform::Window* GetMessageBoxOwner() override;
+    platform::MovieAudioSink* GetMovieAudioSink() override;
 
     // Utilities of the screens, the script and the viewers (core/hit_test.h and beside it).
     static int PointInRect(int x, int y, int left, int top, int width, int height);
@@ -168,6 +175,8 @@ class CGameApp : public CKLVApp, public script::GameServices {
     CDrawMessage& GetDrawMessage() override { return draw_message_; }
     const CObjectControl& GetObjectControl() const override { return object_control_; }
     CImageAliasTable& GetImageAliases() override { return image_aliases_; }
+    script::MoviePlayer& GetMoviePlayer() override { return movie_; }
+    CMovieDxShow& GetMovie() { return movie_; }
     CScriptParser& GetScriptParser() { return script_parser_; }
     CVariableManager& GetVariableManager() { return variables_; }
     CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
@@ -216,7 +225,9 @@ class CGameApp : public CKLVApp, public script::GameServices {
     // 11 system buttons
     CKidokuManager read_marks_{*this, script_parser_};  // 12
     CDrawMessage draw_message_{*this};                  // 13
-    // 14 yes/no box, 15 movie player, 16 to 20 debug viewers, 21 sprite animation
+    // 14 yes/no box
+    CMovieDxShow movie_{*this, *this};  // 15
+    // 16 to 20 debug viewers, 21 sprite animation
     CSoundManager sound_;  // 22: the game's own handle on the sound device
     // 23 to 32 transitions, 33 timed wait, 34 to 38 weather and effect objects
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.

@@ -2,9 +2,9 @@
 // file seen as the movie it hides.
 //
 // A movie file is stored disguised as a picture: its first N bytes are replaced by the N bytes
-// of a picture and kept at the end of the file instead, so the file's length is the movie's
-// own. The view serves the restored bytes (the tail's N bytes at the start, the rest as it is)
-// without ever writing to the file.
+// of a picture and appended to its end. The view serves the movie as it was before: the
+// tail's N bytes at the start, the file's bytes from N up to the tail after them, without ever
+// writing to the file.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +54,7 @@ class MemoryMovieSource final : public MovieSource {
 class DisguisedMovieView final : public MovieSource {
   public:
     // The smallest disguised file that can hold a movie behind a disguise of head_size bytes:
-    // the disguise at the start and the movie's own first bytes at the end.
+    // the disguise over the movie's first bytes, and those bytes again at the end.
     static uint64_t MinimumSize(uint64_t head_size) { return head_size * 2; }
 
     // Null, with the reason in `error`, when the disguise is empty or the file is shorter
@@ -67,7 +67,9 @@ class DisguisedMovieView final : public MovieSource {
 
   private:
     DisguisedMovieView(std::unique_ptr<MovieSource> disguised, uint64_t head_size)
-        : disguised_(std::move(disguised)), head_size_(head_size), size_(disguised_->Size()) {}
+        : disguised_(std::move(disguised)),
+          head_size_(head_size),
+          size_(disguised_->Size() - head_size) {}
 
     std::unique_ptr<MovieSource> disguised_;
     uint64_t head_size_;

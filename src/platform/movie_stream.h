@@ -45,15 +45,19 @@ class MovieAudioSink {
     virtual void Disconnect() = 0;
 };
 
+// Whether streams opened from now on decode on a thread of their own (the default) or on the
+// window thread inside TakeFrame, up to the frame that is due (tests, which drive the process
+// clock by hand and need the same frames on every run).
+void SetMovieDecoderThread(bool on);
+bool MovieDecoderThread();
+
 class MovieStream final : public MovieAudioFeed {
   public:
     struct Options {
         MoviePixelLayout layout = MoviePixelLayout::k8888;
         // Null: the sound is not decoded and the movie's time follows the process clock.
         MovieAudioSink* audio = nullptr;
-        // False decodes on the calling thread inside TakeFrame, up to the frame that is due
-        // (tests, which drive the process clock by hand).
-        bool decoder_thread = true;
+        bool decoder_thread = MovieDecoderThread();
     };
 
     MovieStream();

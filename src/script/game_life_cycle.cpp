@@ -12,6 +12,7 @@
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
 #include "script/message_text.h"
+#include "script/movie_player.h"
 #include "script/name_list.h"
 #include "script/script_parser.h"
 #include "script/sjis_text.h"
@@ -138,7 +139,10 @@ int CGameMain::InitGame(const char* script) {
 }
 
 int CGameMain::EndGame() {
-    // A playing movie stops here with the movie player.
+    if (movie_active_) {
+        app_.GetMoviePlayer().Stop();
+        movie_ = {};
+    }
     ReleaseSurfaces();
     DestroyImageLayers();
     DestroyZoomLayers();

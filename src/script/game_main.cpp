@@ -4,6 +4,7 @@
 #include "graphics/draw.h"
 #include "platform/window_messages.h"
 #include "script/draw_message.h"
+#include "script/movie_player.h"
 #include "script/number_argument.h"
 #include "script/object_surface.h"
 #include "script/script_parser.h"
@@ -92,10 +93,10 @@ int CGameMain::OnDraw() {
 // ---- drawing
 
 int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
-    // TODO(movies): a playing movie covers the scene here; movie_mode 0 draws its still
-    // frame for thumbnails.
-    (void)movie_mode;
-    if (!layer_effects_running_) {
+    if (movie_active_ && target != nullptr && DrawMovie(target, movie_mode) == 0) {
+        return 0;
+    }
+    if (!movie_active_ && !layer_effects_running_) {
         if (target != nullptr && target != &dst_) {
             target->Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
         }
@@ -114,6 +115,27 @@ int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
     }
     // TODO(choices): the hover picture of an open image-map choice is drawn here.
     return 1;
+}
+
+int CGameMain::DrawMovie(CDirectDrawSurface* target, int movie_mode) {
+    script::MoviePlayer& movie = app_.GetMoviePlayer();
+    if (movie_mode != 1) {
+        // Thumbnails show the movie's still picture with its highlight, else black.
+        CDirectDrawSurface* still = movie.GetFrameSurface();
+        if (still != nullptr && still->HasPixels()) {
+            target->Blt(0, 0, kScreenWidth, kScreenHeight, still, 0, 0, 0);
+            DrawHighlight(target, movie_.frame_name);
+        } else {
+            target->Clear(0, 0, 0);
+        }
+        return 1;
+    }
+    CDirectDrawSurface* frame = GetSpareSurface(kMovieSurface);
+    target->Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
+    movie.GrabFrame(frame, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+    target->Blt(0, 0, kScreenWidth, kScreenHeight, frame, 0, 0, 0);
+    // Nothing is drawn over a movie that plays once; a looping one lies under the layers.
+    return movie_.loop ? 1 : 0;
 }
 
 int CGameMain::DrawSceneTo(CDirectDrawSurface* target) {

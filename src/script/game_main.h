@@ -46,6 +46,7 @@ class CGameMain : public CGameTask {
   public:
     static constexpr int kWindowCount = 3;
     static constexpr int kSpareSurfaces = 10;
+    static constexpr int kMovieSurface = 2;  // the spare surface the movie plays into
     static constexpr int kScreenWidth = 1024;
     static constexpr int kScreenHeight = 768;
     // Script items run in one frame before the stepper yields to the window (a script that
@@ -73,6 +74,9 @@ class CGameMain : public CGameTask {
     // ---- drawing
     // 0 when a playing movie covers the screen, else 1.
     int DrawScene(CDirectDrawSurface* target, int movie_mode);
+    // The movie part of the scene: movie_mode 1 the playing movie over Dst (0 when it plays
+    // once and covers everything), any other mode its still picture for thumbnails.
+    int DrawMovie(CDirectDrawSurface* target, int movie_mode);
     int DrawSceneTo(CDirectDrawSurface* target);
     int ComposeLayers(CDirectDrawSurface* target);
     int DrawLetterbox(CDirectDrawSurface* target);
@@ -195,6 +199,7 @@ class CGameMain : public CGameTask {
     int SetTimedWait(int ms);
     int IsTimedWaitRunning();
     int IsMovieBlocking() const;
+    int IsMovieActive() const { return movie_active_; }
 
     // ---- stepping
     void StepScript();

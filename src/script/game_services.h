@@ -21,6 +21,8 @@ class CTaskList;
 
 namespace script {
 
+class MoviePlayer;
+
 class FileService {
   public:
     // Frees *buffer, then reads the whole file into a new zero-filled buffer that the caller
@@ -60,6 +62,7 @@ class GameServices : public FileService {
     virtual CNameList& GetNameList() = 0;
     virtual CImageAliasTable& GetImageAliases() = 0;
     virtual const CObjectControl& GetObjectControl() const = 0;
+    virtual MoviePlayer& GetMoviePlayer() = 0;
 
   protected:
     ~GameServices() = default;

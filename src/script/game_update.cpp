@@ -10,6 +10,7 @@
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
 #include "script/message_text.h"
+#include "script/movie_player.h"
 #include "script/script_parser.h"
 
 namespace {
@@ -61,7 +62,9 @@ int CGameMain::OnUpdate() {
         return 0;
     }
     if (IsMovieBlocking()) {
-        // The movie player reports the end of the movie here.
+        if (app_.GetMoviePlayer().IsEnded()) {
+            movie_active_ = 0;
+        }
         AdvanceClickState();
         return 0;
     }

@@ -123,6 +123,10 @@ class CScriptCommands {
     static int KeyWait(CGameMain& game, const SCommandArgs& args);
     static int TimedWait(CGameMain& game, const SCommandArgs& args);
     static int SltRun(CGameMain& game, const SCommandArgs& args);
+    // Movies: result 6 when the movie plays, 0 when it does not.
+    static int ImageMovieLoad(CGameMain& game, const SCommandArgs& args);
+    static int ImageMovieStop(CGameMain& game, const SCommandArgs& args);
+    static int ImageMoviePause(CGameMain& game, const SCommandArgs& args);
     static int SceneSet(CGameMain& game, const SCommandArgs& args);
     static int TitleReturn(CGameMain& game, const SCommandArgs& args);
     static int SystemIcon(CGameMain& game, const SCommandArgs& args);

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a disguised movie file behind a disguise of a size taken from the
 // input, at offsets and lengths taken from the input, and checks every read against the
-// restored file built by hand.
+// movie restored by hand.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(view == nullptr && !error.empty());
         return 0;
     }
-    Check(view != nullptr && view->Size() == file.size());
-    std::vector<uint8_t> restored = file;
+    Check(view != nullptr && view->Size() == file.size() - head);
+    std::vector<uint8_t> restored(file.begin(), file.end() - static_cast<std::ptrdiff_t>(head));
     std::copy(file.end() - static_cast<std::ptrdiff_t>(head), file.end(), restored.begin());
     // Each pair of bytes of the file is also a read: an offset and a length.
     std::vector<uint8_t> buffer;

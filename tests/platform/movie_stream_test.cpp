@@ -69,11 +69,11 @@ struct StreamFixture : ::testing::Test {
     std::vector<uint8_t> pixels_ = std::vector<uint8_t>(kW * kH * 4);
 };
 
-TEST(DisguisedMovieView, ServesTheRestoredBytesAtEveryOffset) {
+TEST(DisguisedMovieView, ServesTheOriginalMovieByteForByteAtEveryOffset) {
     std::vector<uint8_t> movie(1000);
     std::iota(movie.begin(), movie.end(), uint8_t{7});
     const std::vector<uint8_t> picture(100, 0xEE);
-    const std::vector<uint8_t> restored = MovieFixture::Restored(movie, picture.size());
+    const std::vector<uint8_t>& restored = movie;
     std::string error;
     auto view = platform::DisguisedMovieView::Create(
         std::make_unique<platform::MemoryMovieSource>(MovieFixture::Disguise(movie, picture)),
@@ -84,7 +84,7 @@ TEST(DisguisedMovieView, ServesTheRestoredBytesAtEveryOffset) {
     const struct {
         uint64_t offset;
         size_t length;
-    } reads[] = {{0, 1}, {0, 100}, {50, 100}, {99, 2}, {100, 10}, {0, 1100}, {1090, 50}, {1100, 5}};
+    } reads[] = {{0, 1}, {0, 100}, {50, 100}, {99, 2}, {100, 10}, {0, 1100}, {990, 50}, {1000, 5}};
     for (const auto& r : reads) {
         std::vector<uint8_t> got(r.length, 0);
         const size_t n = view->ReadAt(r.offset, got.data(), r.length);

@@ -35,13 +35,6 @@ class MovieFixture {
         return out;
     }
 
-    // The movie as the disguise restores it: the original followed by its own first bytes.
-    static std::vector<uint8_t> Restored(const std::vector<uint8_t>& movie, size_t head) {
-        std::vector<uint8_t> out = movie;
-        out.insert(out.end(), movie.begin(), movie.begin() + head);
-        return out;
-    }
-
     static void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),

@@ -155,6 +155,8 @@ MovieDecoder::Step MovieDecoder::Fail(const std::string& what, int code) {
 
 bool MovieDecoder::Open(std::unique_ptr<MovieSource> source, MoviePixelLayout layout,
                         bool with_audio) {
+    // Failures come back as results and reach the game's own log; FFmpeg stays quiet.
+    av_log_set_level(AV_LOG_QUIET);
     impl_ = std::make_unique<Impl>();
     Impl& m = *impl_;
     m.input.source = std::move(source);

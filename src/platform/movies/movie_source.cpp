@@ -41,10 +41,11 @@ size_t DisguisedMovieView::ReadAt(uint64_t offset, void* buffer, size_t length) 
     length = static_cast<size_t>(std::min<uint64_t>(length, size_ - offset));
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;
-    // The movie's first bytes are kept in the file's last head_size bytes.
+    // The movie's first bytes are kept in the file's last head_size bytes, just after the
+    // movie's size.
     if (offset < head_size_) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(length, head_size_ - offset));
-        const size_t got = disguised_->ReadAt(size_ - head_size_ + offset, out, n);
+        const size_t got = disguised_->ReadAt(size_ + offset, out, n);
         if (got < n) {
             return got;
         }

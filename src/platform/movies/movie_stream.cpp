@@ -41,7 +41,17 @@ struct SoundChunk {
     int64_t time = 0;              // of the first sample
 };
 
+std::atomic<bool> g_decoder_thread{true};
+
 }  // namespace
+
+void SetMovieDecoderThread(bool on) {
+    g_decoder_thread = on;
+}
+
+bool MovieDecoderThread() {
+    return g_decoder_thread;
+}
 
 int MovieBytesPerPixel(MoviePixelLayout layout) {
     switch (layout) {
