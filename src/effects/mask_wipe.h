@@ -1,0 +1,31 @@
+// The common part of the transitions that build a byte mask of the screen every frame and
+// mix the old picture toward the new one through it (mask 0 old, 255 new).
+#pragma once
+
+#include "effects/transition_task.h"
+#include "graphics/alpha_map.h"
+
+class CMaskWipe : public CTransitionTask {
+  public:
+    // The mask of the last frame, screen-sized (empty outside a run).
+    const CAlphaMap& GetMask() const { return mask_; }
+
+  protected:
+    CMaskWipe(const char* name, int width, int height) : CTransitionTask(name, width, height) {}
+
+    // Stores the surfaces (checked by the caller) and makes the zero-filled mask; false
+    // (logged) when the mask cannot be made.
+    bool Prepare(CDirectDrawSurface* target, CDirectDrawSurface* old_picture,
+                 CDirectDrawSurface* new_picture);
+    // The target := old picture, as the frames before the first step show it.
+    void ShowOld() { CopyScreen(target_, old_); }
+    // The target mixed through this frame's mask.
+    void BlendThroughMask();
+    // The new picture over the whole target, the mask freed, then the callback.
+    void FinishRun() override;
+
+    CAlphaMap mask_;
+    CDirectDrawSurface* target_ = nullptr;
+    CDirectDrawSurface* old_ = nullptr;
+    CDirectDrawSurface* new_ = nullptr;
+};

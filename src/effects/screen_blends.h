@@ -1,0 +1,26 @@
+// The screen blends the transitions mix with, in the one form they call them: the
+// rectangle's cross-fade, the mix through a byte mask and the grey noise fill.
+#pragma once
+
+#include <cstdint>
+
+class CAlphaMap;
+class CDirectDrawSurface;
+
+struct STransitionRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+namespace effects {
+
+// The rectangle of `target` from `from` (level 0) toward `to` (level 255), both read at the
+// target's own coordinates.
+void CrossFadeRect(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
+                   const STransitionRect& rect, uint32_t level);
+// The whole of `target` mixed from `from` (mask 0) toward `to` (mask 255).
+void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
+                     const CAlphaMap& mask);
+// Fresh grey noise over the rectangle of `surface`.
+void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect);
+
+}  // namespace effects

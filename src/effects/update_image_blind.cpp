@@ -1,0 +1,52 @@
+#include "effects/update_image_blind.h"
+
+CUpdateImageBlind::CUpdateImageBlind(int width, int height)
+    : CMaskWipe("CUpdateImageBlind", width, height) {
+    SetHandler(1, &CUpdateImageBlind::OnDraw);
+}
+
+bool CUpdateImageBlind::Start(uint32_t duration, const CAlphaMap* rule, CDirectDrawSurface* target,
+                              CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture,
+                              CGameTask* owner, Callback callback) {
+    if (!HasSurfaces({target, old_picture, new_picture}) || !HasScreenPlane(rule)) {
+        return false;
+    }
+    EndEarlierRun();
+    if (!Prepare(target, old_picture, new_picture)) {
+        return false;
+    }
+    rule_ = rule;
+    clock_.Start(duration, 256);
+    Begin(owner, callback);
+    return true;
+}
+
+int CUpdateImageBlind::OnDraw() {
+    if (GetClicked()) {
+        FinishRun();
+        return 0;
+    }
+    if (clock_.Steps() == 0) {
+        ShowOld();
+        return 0;
+    }
+    const uint32_t level = clock_.Level(255);
+    BuildMask(level);
+    BlendThroughMask();
+    if (level == 255) {
+        FinishRun();
+    }
+    return 0;
+}
+
+void CUpdateImageBlind::BuildMask(uint32_t level) {
+    for (int y = 0; y < GetScreenHeight(); ++y) {
+        const uint8_t* rule = rule_->GetRow(y);
+        uint8_t* mask = mask_.GetRow(y);
+        for (int x = 0; x < GetScreenWidth(); ++x) {
+            if (rule[x] + level >= 255) {
+                mask[x] = 255;
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#include "effects/update_image_cross.h"
+
+#include "graphics/blend_tables.h"
+
+namespace {
+
+constexpr uint32_t kLevels = 512;
+constexpr uint32_t kLastLevel = kLevels - 1;
+
+}  // namespace
+
+CUpdateImageCross::CUpdateImageCross(int width, int height)
+    : CMaskWipe("CUpdateImageCross", width, height) {
+    SetHandler(1, &CUpdateImageCross::OnDraw);
+}
+
+bool CUpdateImageCross::Start(uint32_t duration, const CAlphaMap* rule, CDirectDrawSurface* target,
+                              CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture,
+                              CGameTask* owner, Callback callback) {
+    if (!HasSurfaces({target, old_picture, new_picture}) || !HasScreenPlane(rule)) {
+        return false;
+    }
+    EndEarlierRun();
+    if (!Prepare(target, old_picture, new_picture)) {
+        return false;
+    }
+    rule_ = rule;
+    clock_.Start(duration, kLevels);
+    Begin(owner, callback);
+    return true;
+}
+
+uint8_t CUpdateImageCross::MaskValue(uint8_t rule, uint32_t progress, bool mmx) {
+    if (progress <= 255) {
+        return mmx ? static_cast<uint8_t>((rule * progress) >> 8)
+                   : graphics::WeightT1(rule, static_cast<uint8_t>(progress));
+    }
+    const uint32_t q = progress - 256;
+    if (mmx) {
+        return static_cast<uint8_t>((255 * q + rule * (256 - q)) >> 8);
+    }
+    return static_cast<uint8_t>(rule + q - graphics::WeightT1(rule, static_cast<uint8_t>(q)));
+}
+
+int CUpdateImageCross::OnDraw() {
+    if (GetClicked()) {
+        FinishRun();
+        return 0;
+    }
+    if (clock_.Steps() == 0) {
+        ShowOld();
+        return 0;
+    }
+    const uint32_t progress = clock_.Level(kLastLevel);
+    BuildMask(progress);
+    BlendThroughMask();
+    if (progress == kLastLevel) {
+        FinishRun();
+    }
+    return 0;
+}
+
+void CUpdateImageCross::BuildMask(uint32_t progress) {
+    const bool mmx = IsMmxAvailable() != 0;
+    // One table of the 256 possible rule values per frame, then one look-up per pixel.
+    uint8_t values[256];
+    for (int r = 0; r < 256; ++r) {
+        values[r] = MaskValue(static_cast<uint8_t>(r), progress, mmx);
+    }
+    for (int y = 0; y < GetScreenHeight(); ++y) {
+        const uint8_t* rule = rule_->GetRow(y);
+        uint8_t* mask = mask_.GetRow(y);
+        for (int x = 0; x < GetScreenWidth(); ++x) {
+            mask[x] = values[rule[x]];
+        }
+    }
+}

@@ -1,0 +1,140 @@
+#include "effects/update_water.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+
+#include "effects/locked_screens.h"
+#include "effects/screen_blends.h"
+#include "graphics/direct_draw_surface.h"
+
+namespace {
+
+// Two pixels of row `y` from column `sx` of the source into column `x` of the target.
+template <class F>
+void CopyPair(uint8_t* target_row, const uint8_t* source_row, int x, int sx) {
+    std::memcpy(target_row + static_cast<size_t>(x) * F::kBytes,
+                source_row + static_cast<size_t>(sx) * F::kBytes, 2 * F::kBytes);
+}
+
+}  // namespace
+
+CUpdateWater::CUpdateWater(int width, int height) : CTransitionTask("CUpdateWater", width, height) {
+    SetHandler(1, &CUpdateWater::OnDraw);
+}
+
+bool CUpdateWater::Start(uint32_t duration, CDirectDrawSurface* target,
+                         CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture,
+                         CDirectDrawSurface* work, CGameTask* owner, Callback callback) {
+    if (duration == 0) {
+        return Refuse("a duration of 0 leaves no step to count");
+    }
+    if (!HasSurfaces({target, old_picture, new_picture, work})) {
+        return false;
+    }
+    if (!tables_built_) {
+        BuildTables();
+        if (!tables_built_) {
+            return Refuse("no memory for the ripple tables");
+        }
+    }
+    EndEarlierRun();
+    clock_.Start(duration, 256);
+    SetClicked(0);
+    ripple_frames_ = 0;
+    target_ = target;
+    old_ = old_picture;
+    new_ = new_picture;
+    work_ = work;
+    Begin(owner, callback);
+    return true;
+}
+
+void CUpdateWater::BuildTables() {
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    const size_t pixels = static_cast<size_t>(width) * height;
+    sine_.reset(new (std::nothrow) int32_t[kSineSize]);
+    displacement_.reset(new (std::nothrow) int32_t[kStrengths * kStrengths]);
+    distance_.reset(new (std::nothrow) int32_t[pixels]);
+    if (!sine_ || !displacement_ || !distance_) {
+        return;
+    }
+    for (int j = 0; j < kSineSize; ++j) {
+        sine_[j] = static_cast<int32_t>((std::sin(j * 2 * std::numbers::pi / kSineSize) + 1) * 127);
+    }
+    for (int v = 0; v < kStrengths; ++v) {
+        for (int s = 0; s < kStrengths; ++s) {
+            displacement_[v * kStrengths + s] = s * (v - 128) / 255;
+        }
+    }
+    const int cx = width / 2;
+    const int cy = height / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dy = y - cy;
+            const double dx = cx - x;
+            distance_[static_cast<size_t>(y) * width + x] =
+                static_cast<int32_t>(std::sqrt(dy * dy + dx * dx) * 0.5) << 5;
+        }
+    }
+    tables_built_ = true;
+}
+
+int CUpdateWater::Shift(int x, int y, int phase, int strength) const {
+    const int32_t distance = distance_[static_cast<size_t>(y) * GetScreenWidth() + x];
+    const int32_t v = sine_[(distance + phase) & (kSineSize - 1)];
+    return displacement_[v * kStrengths + strength];
+}
+
+int CUpdateWater::OnDraw() {
+    if (GetClicked()) {
+        FinishRun();
+        return 0;
+    }
+    const uint32_t elapsed = clock_.Elapsed();
+    if (clock_.Steps() == 0) {
+        return 0;
+    }
+    const uint32_t level = clock_.Level(255);
+    const STransitionRect screen{0, 0, GetScreenWidth(), GetScreenHeight()};
+    effects::CrossFadeRect(work_, old_, new_, screen, level);
+    target_->AddDirtyRect(0, 0, screen.width, screen.height);
+    Ripple(Phase(elapsed), Strength(level));
+    if (level == 255) {
+        FinishRun();
+    }
+    return 0;
+}
+
+void CUpdateWater::Ripple(int phase, int strength) {
+    const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
+    CLockedScreens<2> screens({target_, work_}, width, height);
+    if (!screens.IsReady()) {
+        return;
+    }
+    ++ripple_frames_;
+    graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
+        using F = decltype(format);
+        // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
+        for (int y = 0; y + 1 < height; y += 2) {
+            uint8_t* top = screens.Row(0, y);
+            uint8_t* bottom = screens.Row(0, y + 1);
+            const uint8_t* source_top = screens.Row(1, y);
+            const uint8_t* source_bottom = screens.Row(1, y + 1);
+            for (int x = 0; x + 1 < width; x += 2) {
+                int sx = x + Shift(x, y, phase, strength);
+                sx = sx < 0 ? 0 : sx > width - 2 ? width - 2 : sx;
+                CopyPair<F>(top, source_top, x, sx);
+                CopyPair<F>(bottom, source_bottom, x, sx);
+            }
+        }
+    });
+}
+
+void CUpdateWater::FinishRun() {
+    CopyScreen(target_, new_);
+    EndRun();
+}

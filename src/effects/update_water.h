@@ -1,0 +1,57 @@
+// The old picture cross-fades into the new one whilst a circular ripple centred on the
+// screen swells and dies away: the mix goes to the work surface, and 2 x 2 blocks of it are
+// copied to the target shifted sideways by a wave of the distance from the centre.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "effects/level_clock.h"
+#include "effects/transition_task.h"
+
+class CUpdateWater : public CTransitionTask {
+  public:
+    static constexpr int kSineSize = 1024;
+    static constexpr int kStrengths = 256;
+
+    CUpdateWater(int width, int height);
+
+    // `work` is a screen-sized surface for the mix. The tables are built at the first Start.
+    // False when a surface is missing or the duration is 0.
+    bool Start(uint32_t duration, CDirectDrawSurface* target, CDirectDrawSurface* old_picture,
+               CDirectDrawSurface* new_picture, CDirectDrawSurface* work, CGameTask* owner,
+               Callback callback);
+    int OnDraw();
+
+    // The ripple's strength at level L: up from 0 to 254 and back to 0.
+    static int Strength(uint32_t level) {
+        return level < 128 ? static_cast<int>(2 * level) : static_cast<int>(2 * (255 - level));
+    }
+    // The wave's phase after t ms: falls by one every 10 ms.
+    static int Phase(uint32_t elapsed) { return static_cast<int>(elapsed * -0.1); }
+    // The sideways shift of the block at (x, y), at phase p and strength s.
+    int Shift(int x, int y, int phase, int strength) const;
+    // How many frames drew the ripple in this run.
+    int GetRippleFrames() const { return ripple_frames_; }
+
+  protected:
+    void FinishRun() override;
+
+  private:
+    void BuildTables();
+    void Ripple(int phase, int strength);
+
+    CLevelClock clock_;
+    CDirectDrawSurface* target_ = nullptr;
+    CDirectDrawSurface* old_ = nullptr;
+    CDirectDrawSurface* new_ = nullptr;
+    CDirectDrawSurface* work_ = nullptr;
+    int ripple_frames_ = 0;
+    // (sin + 1) * 127 in 1024 steps of a turn.
+    std::unique_ptr<int32_t[]> sine_;
+    // [v][s]: s * (v - 128) / 255, the shift of wave value v at strength s.
+    std::unique_ptr<int32_t[]> displacement_;
+    // Half the distance from the screen centre, times 32, for every pixel.
+    std::unique_ptr<int32_t[]> distance_;
+    bool tables_built_ = false;
+};
