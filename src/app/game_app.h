@@ -20,6 +20,7 @@
 #include "core/key_config.h"
 #include "effects/movie_dx_show.h"
 #include "effects/movie_host.h"
+#include "effects/transition_set.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
@@ -177,6 +178,8 @@ class CGameApp : public CKLVApp, public script::GameServices, public effects::Mo
     CImageAliasTable& GetImageAliases() override { return image_aliases_; }
     script::MoviePlayer& GetMoviePlayer() override { return movie_; }
     CMovieDxShow& GetMovie() { return movie_; }
+    script::SceneTransitions& GetTransitions() override { return transitions_; }
+    CTransitionSet& GetTransitionSet() { return transitions_; }
     CScriptParser& GetScriptParser() { return script_parser_; }
     CVariableManager& GetVariableManager() { return variables_; }
     CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
@@ -229,7 +232,8 @@ class CGameApp : public CKLVApp, public script::GameServices, public effects::Mo
     CMovieDxShow movie_{*this, *this};  // 15
     // 16 to 20 debug viewers, 21 sprite animation
     CSoundManager sound_;  // 22: the game's own handle on the sound device
-    // 23 to 32 transitions, 33 timed wait, 34 to 38 weather and effect objects
+    CTransitionSet transitions_{kGameWidth, kGameHeight};  // 23 to 32
+    // 33 timed wait, 34 to 38 weather and effect objects
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.
     std::unique_ptr<CGameMain> game_main_ =
         std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);

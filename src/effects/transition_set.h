@@ -14,12 +14,12 @@
 #include "effects/update_water.h"
 #include "script/scene_transitions.h"
 
-class CTransitionSet : public CSceneTransitions {
+class CTransitionSet : public script::SceneTransitions {
   public:
     // Transitions of a width x height screen.
     CTransitionSet(int width, int height);
 
-    bool Start(const STransitionRequest& request) override;
+    bool Start(const script::TransitionRequest& request) override;
 
     CUpdateBlind& GetBlind() { return blind_; }
     CUpdateCross& GetCross() { return cross_; }

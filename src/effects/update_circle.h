@@ -18,8 +18,8 @@ class CUpdateCircle : public CMaskWipe {
     // A mode other than 0 or 1 is taken as 0. False when a surface is missing, the effect
     // tables are not built for this screen or the mask cannot be made.
     bool Start(uint32_t duration, int mode, CDirectDrawSurface* target,
-               CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture,
-               CGameTask* owner, Callback callback);
+               CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture, CGameTask* owner,
+               Callback callback);
     int OnDraw();
 
     // The progress of mode 0 or 1 after `elapsed` of `duration` ms: -512 (mode 1's start) to

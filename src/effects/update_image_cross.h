@@ -14,8 +14,8 @@ class CUpdateImageCross : public CMaskWipe {
     // The rule is borrowed and must be the screen's size. False when a surface is missing,
     // the rule does not fit or the mask cannot be made.
     bool Start(uint32_t duration, const CAlphaMap* rule, CDirectDrawSurface* target,
-               CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture,
-               CGameTask* owner, Callback callback);
+               CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture, CGameTask* owner,
+               Callback callback);
     int OnDraw();
 
     // The mask byte of rule value r at progress p (0..511), on the MMX path or the table path.

@@ -11,10 +11,9 @@ CUpdateImageCross_Direction::CUpdateImageCross_Direction(int width, int height)
 }
 
 bool CUpdateImageCross_Direction::Start(uint32_t duration, const CAlphaMap* gradient,
-                                        CDirectDrawSurface* target,
-                                        CDirectDrawSurface* old_picture,
-                                        CDirectDrawSurface* new_picture, int side,
-                                        CGameTask* owner, Callback callback) {
+                                        CDirectDrawSurface* target, CDirectDrawSurface* old_picture,
+                                        CDirectDrawSurface* new_picture, int side, CGameTask* owner,
+                                        Callback callback) {
     if (side < kLeft || side > kBottom) {
         return Refuse("the side is none of left, top, right and bottom");
     }

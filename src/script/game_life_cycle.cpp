@@ -22,6 +22,7 @@
 namespace {
 
 constexpr char kFirstScript[] = "main.txt";
+constexpr uint32_t kStartFadeMs = 1000;
 constexpr char kVariableTable[] = "variable.csv";
 constexpr char kChoiceSave[] = "save_sel.sav";
 constexpr char kReadMarks[] = "kidoku.dat";
@@ -71,8 +72,11 @@ int CGameMain::Start(const char* script, const char* save_file) {
     if (CDirectDrawSurface* back = BackBuffer()) {
         src_.Blt(0, 0, kScreenWidth, kScreenHeight, back, 0, 0, 0);
     }
-    // The new scene fades in over 1000 ms here with the transitions; the task then waits
-    // outside the list until the fade hands it back.
+    // The screen that was showing fades into the new scene; the task waits outside the list
+    // until the fade hands it back.
+    script::TransitionRequest fade;
+    fade.duration = kStartFadeMs;
+    RunTransition(fade);
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "script/message_window.h"
 #include "script/move_manager.h"
 #include "script/object_records.h"
+#include "script/scene_transitions.h"
 #include "script/script_result.h"
 #include "script/script_state.h"
 
@@ -168,6 +169,12 @@ class CGameMain : public CGameTask {
     int FindHighlight(const char* picture, char* buffer, int size) const;
     // Draws the picture's overlay as white light over the screen area of target. Returns 1.
     int DrawHighlight(CDirectDrawSurface* target, const char* picture);
+
+    // ---- transitions
+    // Starts the transition from Src to Dst on the back buffer with this task as owner and
+    // OnScreenReturn as callback, then takes this task out of the list until it returns:
+    // 1. 0 when it could not start: the task stays and shows Dst.
+    int RunTransition(script::TransitionRequest request);
 
     // ---- life cycle
     int LoadSettings();

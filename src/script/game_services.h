@@ -22,6 +22,7 @@ class CTaskList;
 namespace script {
 
 class MoviePlayer;
+class SceneTransitions;
 
 class FileService {
   public:
@@ -63,6 +64,8 @@ class GameServices : public FileService {
     virtual CImageAliasTable& GetImageAliases() = 0;
     virtual const CObjectControl& GetObjectControl() const = 0;
     virtual MoviePlayer& GetMoviePlayer() = 0;
+    // The screen transitions of the game and its screens.
+    virtual SceneTransitions& GetTransitions() = 0;
 
   protected:
     ~GameServices() = default;

@@ -9,6 +9,8 @@
 class CAlphaMap;
 class CDirectDrawSurface;
 
+namespace script {
+
 enum class TransitionKind {
     kCross,
     kMaskCross,
@@ -24,7 +26,7 @@ enum class TransitionKind {
     kPattern,
 };
 
-struct STransitionRequest {
+struct TransitionRequest {
     TransitionKind kind = TransitionKind::kCross;
     uint32_t duration = 0;
     CDirectDrawSurface* target = nullptr;
@@ -42,11 +44,15 @@ struct STransitionRequest {
     CGameTask::Callback callback = nullptr;
 };
 
-class CSceneTransitions {
+class SceneTransitions {
   public:
-    virtual ~CSceneTransitions() = default;
     // True when the transition runs: it draws into the target from the next pass 1 and calls
     // the owner back exactly once. False when it could not start (the reason is logged): no
     // callback will come, so the owner goes on by itself.
-    virtual bool Start(const STransitionRequest& request) = 0;
+    virtual bool Start(const TransitionRequest& request) = 0;
+
+  protected:
+    ~SceneTransitions() = default;
 };
+
+}  // namespace script

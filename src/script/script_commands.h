@@ -133,6 +133,8 @@ class CScriptCommands {
     static int WinOnOff(CGameMain& game, const SCommandArgs& args);
     static int RkoScope(CGameMain& game, const SCommandArgs& args);
     static int SaveRun(CGameMain& game, const SCommandArgs& args);
+    // "Update": the old scene into Src, the new one into Dst, and the transition it names.
+    static int Update(CGameMain& game, const SCommandArgs& args);
 
     static const Entry kTable[];
 };

@@ -31,6 +31,8 @@ namespace testing_support {
 class GameScenario : public testing::Test {
   protected:
     static constexpr uint32_t kFrameMs = 33;
+    // The start's 1000 ms fade reaches its last level after 765 ms.
+    static constexpr int kFadeFrameLimit = 30;
 
     GameScenario() {
         files_[core::kDataArchive]["variable.csv"] =
@@ -69,7 +71,19 @@ class GameScenario : public testing::Test {
     void StartGame(const std::string& main_script) {
         AddScript("main.txt", main_script);
         Install();
+        StartNewGame();
+    }
+
+    // A new game from "main.txt", played on until the start's fade has handed control back,
+    // so the next frame steps the script.
+    void StartNewGame() {
         game_->Start(nullptr, nullptr);
+        // The game stays linked, marked for the sweep, until the first pass takes it out.
+        const auto waiting = [this] { return !game_->IsRunning() || game_->GetKill(); };
+        for (int frames = 0; frames < kFadeFrameLimit && waiting(); ++frames) {
+            Frame();
+        }
+        ASSERT_FALSE(waiting()) << "the start's fade never handed control back";
     }
 
     // One turn of the main loop, a frame's time after the last one: both passes over the

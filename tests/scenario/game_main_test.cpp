@@ -46,9 +46,9 @@ TEST_F(PlayTest, TimedWaitEndsOnTimeAndIgnoresClicks) {
 }
 
 TEST_F(PlayTest, TimedWaitSurvivesTheClockWrap) {
-    clock_.Set(0xFFFFFF00u);  // 256 ms before the millisecond clock wraps
     StartGame("<TW 1000>after<KW>end");
-    Frame();
+    clock_.Set(0xFFFFFF00u - kFrameMs);
+    Frame();            // the wait starts 256 ms before the millisecond clock wraps
     clock_.Set(0x100);  // 512 ms later, past the wrap
     Frame();
     EXPECT_EQ(Upcoming(5), "after");
@@ -182,7 +182,7 @@ TEST_F(PlayTest, NewGameDeletesTheChoiceSave) {
     StartGame("a<KW>b");
     ASSERT_TRUE(platform::MakeDirectory(folder_.Path() + "save"));
     std::ofstream(folder_.Path() + "save/save_sel.sav") << "old";
-    game_->Start(nullptr, nullptr);
+    StartNewGame();
     EXPECT_FALSE(platform::IsFileReadable(folder_.Path() + "save/save_sel.sav"));
 }
 

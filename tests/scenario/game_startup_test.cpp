@@ -169,17 +169,22 @@ TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
 
 TEST_F(GameStartupTest, ClosingDuringPlaySwitchesAutoOffAndEndsTheGameInOrder) {
     Install();
+    int asked_at = 0;
     Run([&](CGameApp& app, int frame) {
-        if (frame == 2) {
+        if (asked_at != 0) {
+            ADD_FAILURE() << "a frame ran after the question was answered yes";
+            return;
+        }
+        // The game plays once the start's fade has handed control back.
+        if (app.GetGameMain().GetReadPosition() > 0) {
+            asked_at = frame;
             ASSERT_EQ(app.GetGameMain().SetAutoMode(1), 1);
             EXPECT_EQ(app.RequestClose(), 1);
             EXPECT_EQ(app.GetGameMain().GetAutoMode(), 0);
         }
-        if (frame == 3) {
-            ADD_FAILURE() << "a frame ran after the question was answered yes";
-        }
     });
-    EXPECT_EQ(probe_.frames, 2);
+    EXPECT_NE(asked_at, 0);
+    EXPECT_EQ(probe_.frames, asked_at);
 }
 
 // The window switch on a desktop larger than the game and on one exactly its size, where a

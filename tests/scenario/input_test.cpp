@@ -90,7 +90,7 @@ TEST_F(InputTest, UnboundKeysAndTheWheelOutsidePlayGoOnToTheWindow) {
     // No game running: the wheel is not taken and does nothing.
     EXPECT_EQ(Send(WM_MOUSEWHEEL, WheelTurn(WHEEL_DELTA)), 0);
     EXPECT_EQ(game_->GetMasterMute(), 0);
-    game_->Start(nullptr, nullptr);
+    StartNewGame();
     game_->GetSettings()[SGameSettings::kWheel] = 0;
     EXPECT_EQ(Send(WM_MOUSEWHEEL, WheelTurn(WHEEL_DELTA)), 0);
     EXPECT_EQ(game_->GetMasterMute(), 0);
@@ -126,7 +126,7 @@ TEST_F(InputTest, PlayActionsDoNothingWithoutAGame) {
     EXPECT_EQ(app_.DoAction(5, 0), 1);
     EXPECT_EQ(game_->GetSkipMode(), 0);
     EXPECT_EQ(game_->GetAutoMode(), 0);
-    game_->Start(nullptr, nullptr);
+    StartNewGame();
     Frame(2);
     EXPECT_EQ(app_.DoAction(5, 1), 0);  // a press
     EXPECT_EQ(app_.DoAction(5, 0), 1);

@@ -43,7 +43,7 @@ class MessageWindowsTest : public GameScenario {
                                                          kSurfaceFormat8888),
                   0);
         game_->GetSettings()[SGameSettings::kTextSpeed] = text_speed;
-        game_->Start(nullptr, nullptr);
+        StartNewGame();
         Frame();
     }
     uint32_t Screen(int x, int y) {

@@ -58,20 +58,24 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
     program.Install();
 
     CGameApp app;
+    int closed_at = 0;
     FrameProbe probe([&](int frame) {
         program.clock.Advance(33);
-        if (frame == 3) {
+        // Once the start's fade has handed control back and the script has looped.
+        if (closed_at == 0 && app.GetGameMain().GetReadPosition() > 0) {
+            closed_at = frame;
             program.windows.Input(
                 {app.GetWindow().GetHandle(), platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0});
         }
-        if (frame == 20) {
+        if (frame == 60) {
             ADD_FAILURE() << "the close request was not served";
             app.GetWindow().GetHandle()->Destroy();
         }
     });
     app.GetTaskList().Add(&probe, CDraw::kFlipPriority - 1);
     EXPECT_EQ(RunGame(app, 0, 0, "", platform::SW_SHOWNORMAL), 0);
-    EXPECT_LE(probe.frames, 5);
+    EXPECT_NE(closed_at, 0);
+    EXPECT_LE(probe.frames, closed_at + 2);
     std::ifstream in(program.root + "GameErrorLog.txt", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // One line for the looping script, however many frames it looped.
@@ -81,7 +85,7 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
 }
 
 // Plays "a<KW>b<KW>c<KW>d<KW>e" with the left button bound to the click action; in the
-// fifth frame, with the first page shown, every message of `burst` arrives at once, as in one
+// third frame after the first page is shown, every message of `burst` arrives at once, as in one
 // slow frame. Answers the page the game waits on ten frames later: 0 for "a", 1 for "b" ...
 int PageAfterBurst(const std::vector<uint32_t>& burst) {
     InstalledProgram program;
@@ -94,14 +98,24 @@ int PageAfterBurst(const std::vector<uint32_t>& burst) {
 
     CGameApp app;
     int page = -1;
+    int burst_at = 0;
     FrameProbe probe([&](int frame) {
         program.clock.Advance(33);
-        if (frame == 5) {
+        // A few frames after the start's fade has handed control back, with the first page
+        // shown.
+        if (burst_at == 0 && app.GetGameMain().GetReadPosition() > 0) {
+            burst_at = frame + 3;
+        }
+        if (burst_at != 0 && frame == burst_at) {
             for (uint32_t message : burst) {
                 program.windows.Input({app.GetWindow().GetHandle(), message, 0, 0});
             }
         }
-        if (frame == 15) {
+        if (frame == 100) {
+            ADD_FAILURE() << "the game never showed its first page";
+            app.GetWindow().GetHandle()->Destroy();
+        }
+        if (burst_at != 0 && frame == burst_at + 10) {
             const int at = app.GetGameMain().GetReadPosition();
             page = static_cast<int>(script.find_last_of("abcde", at - 1)) / 5;
             app.GetWindow().GetHandle()->Destroy();

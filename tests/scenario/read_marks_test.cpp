@@ -21,7 +21,7 @@ class ReadMarksTest : public GameScenario {
   protected:
     // Plays a new game from the start, clicking through `pages` page stops.
     void PlayPages(int pages) {
-        game_->Start(nullptr, nullptr);
+        StartNewGame();
         Frame(2);
         for (int page = 1; page < pages; ++page) {
             Click();

@@ -9,7 +9,7 @@ class SamplePlayTest : public testing_support::GameScenario {
   protected:
     void SetUp() override {
         StartUp();
-        game_->Start(nullptr, nullptr);
+        StartNewGame();
     }
 
     // Whether the game stands at the page that ends with `text` in the script `script`.
