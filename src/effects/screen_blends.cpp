@@ -7,24 +7,18 @@ namespace effects {
 
 void CrossFadeRect(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
                    const STransitionRect& rect, uint32_t level) {
-    // TODO(blends): mix through CDirectDrawSurface::CrossFade; until then the nearer picture.
-    CDirectDrawSurface* nearer = level < 128 ? from : to;
-    target->Blt(rect.x, rect.y, rect.width, rect.height, nearer, rect.x, rect.y, 0);
+    SurfaceRect drawn;
+    target->CrossFade(&drawn, from, rect.x, rect.y, rect.width, rect.height, to, rect.x, rect.y,
+                      static_cast<int>(level));
 }
 
 void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
                      const CAlphaMap& mask) {
-    // TODO(blends): mix through CDirectDrawSurface::MaskBlend.
-    (void)target;
-    (void)from;
-    (void)to;
-    (void)mask;
+    target->MaskBlend(from, to, &mask);
 }
 
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect) {
-    // TODO(blends): CDirectDrawSurface::Noise.
-    (void)surface;
-    (void)rect;
+    surface->Noise(rect.x, rect.y, rect.width, rect.height);
 }
 
 }  // namespace effects

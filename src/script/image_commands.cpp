@@ -3,9 +3,9 @@
 // nothing when the table has no such layer.
 #include <cstring>
 
+#include "script/game_main.h"
 #include "script/game_services.h"
 #include "script/image_alias_table.h"
-#include "script/game_main.h"
 #include "script/object_control.h"
 #include "script/object_surface.h"
 #include "script/script_commands.h"
@@ -387,14 +387,4 @@ int CScriptCommands::ZoomMove(CGameMain& game, const SCommandArgs& args) {
 
 int CScriptCommands::ZoomFade(CGameMain& game, const SCommandArgs& args) {
     return Fade(game, args, Zoom(game, args));
-}
-
-int CScriptCommands::Update(CGameMain& game, const SCommandArgs&) {
-    game.FinishLayerEffects();
-    game.src_.Blt(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight, &game.dst_, 0, 0, 0);
-    game.ComposeLayers(&game.dst_);
-    // TODO(transitions): unless skip or effects-off is on, the named transition starts here
-    // from Src to Dst over the back buffer; until then the new scene shows from the next
-    // frame.
-    return kScriptStopFrame;
 }

@@ -87,7 +87,6 @@ class CScriptCommands {
     static int ZoomRect(CGameMain& game, const SCommandArgs& args);
     static int ZoomMove(CGameMain& game, const SCommandArgs& args);
     static int ZoomFade(CGameMain& game, const SCommandArgs& args);
-    static int Update(CGameMain& game, const SCommandArgs& args);
 
     // Weather: the three effects' switches and their four settings.
     static int Weather(CGameMain& game, const SCommandArgs& args);

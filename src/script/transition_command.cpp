@@ -78,7 +78,7 @@ int CGameMain::RunTransition(script::TransitionRequest request) {
 }
 
 int CScriptCommands::Update(CGameMain& game, const SCommandArgs& args) {
-    // TODO(image layers): settle every running tween first and recompose Dst when one was.
+    game.FinishLayerEffects();
     game.src_.Blt(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight, &game.dst_, 0, 0, 0);
     game.ComposeLayers(&game.dst_);
     if (SkipsEffects(game)) {

@@ -25,8 +25,8 @@ TEST(LevelClockTest, TheLastLevelComesBeforeTheDurationForMostDurations) {
     struct Case {
         uint32_t duration, last_level_at;
     };
-    const Case cases[] = {{0, 1},      {1, 1},      {100, 128},   {255, 255},   {300, 255},
-                          {511, 255},  {512, 510},  {1000, 765},  {2000, 1785}, {3000, 2805}};
+    const Case cases[] = {{0, 1},     {1, 1},     {100, 128},  {255, 255},   {300, 255},
+                          {511, 255}, {512, 510}, {1000, 765}, {2000, 1785}, {3000, 2805}};
     for (const Case& c : cases) {
         EXPECT_EQ(LastLevelAt(c.duration), c.last_level_at) << c.duration << " ms";
     }
