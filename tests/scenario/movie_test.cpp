@@ -51,7 +51,7 @@ class MovieTest : public GameScenario {
         ASSERT_EQ(app_.GetDraw().GetBackBuffer()->Create(1024, 768, kSurfaceSystemMemory,
                                                          kSurfaceFormat8888),
                   0);
-        game_->Start(nullptr, nullptr);
+        StartNewGame();
         Frame();
     }
 
