@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the program on the installed sample game on a private Xvfb display, waits for its
-# window, closes it one way and expects exit code 0 within a few seconds.
-# Usage: window_close.sh PROGRAM SEND-CLOSE-REQUEST INSTALL-FILE close-request|destroy|terminate
+# window, closes it one way and expects exit code 0 within a few seconds. The signals must end
+# it the orderly way, which writes the read marks.
+# Usage: window_close.sh PROGRAM SEND-CLOSE-REQUEST INSTALL-FILE
+#        close-request|destroy|terminate|terminate-software|hangup
+# terminate-software: SIGTERM on an X server without GLX, with SDL's software renderer.
 set -u
 program=$1 send_close_request=$2 install_file=$3 how=$4
 workdir=$(mktemp -d)
@@ -14,12 +17,19 @@ trap cleanup EXIT
 cd "$workdir"
 
 . "$(dirname "$0")/private_display.sh"
-start_private_display "$workdir" 1280x1024x24 || exit 1
+if [ "$how" = terminate-software ]; then
+    start_private_display "$workdir" 1280x1024x24 -extension GLX || exit 1
+    export SDL_RENDER_DRIVER=software
+else
+    start_private_display "$workdir" 1280x1024x24 || exit 1
+fi
 export SORVELT_INSTALL_FILE=$install_file
 # The instance locks go to a folder of this run's own, so runs in parallel (and a game being
 # played meanwhile) do not refuse each other.
 export XDG_RUNTIME_DIR=$workdir
 
+install_folder=$(sed -n 's/^INSTALL_PATH=//p' "$install_file")
+touch "$workdir/started"
 "$program" 2>"$workdir/stderr" &
 pid=$!
 wait_for_window "$pid" "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
@@ -34,7 +44,8 @@ kill -0 "$pid" 2>/dev/null || { echo "program ended by itself"; cat "$workdir/st
 case $how in
     close-request) "$send_close_request" "$window" ;;
     destroy) xdotool windowclose "$window" ;;
-    terminate) kill -TERM "$pid" ;;
+    terminate|terminate-software) kill -TERM "$pid" ;;
+    hangup) kill -HUP "$pid" ;;
 esac
 
 for _ in $(seq 50); do
@@ -48,5 +59,7 @@ fi
 wait "$pid"
 status=$?
 echo "exit code $status"
-[ "$status" -eq 0 ] || cat "$workdir/stderr"
-exit "$status"
+[ "$status" -eq 0 ] || { cat "$workdir/stderr"; exit "$status"; }
+if [ ! "$install_folder/sys/kidoku.dat" -nt "$workdir/started" ]; then
+    echo "the read marks were not written ($how)"; exit 1
+fi

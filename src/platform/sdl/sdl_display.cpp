@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/letterbox.h"
+#include "platform/sdl/sdl_window_system.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,12 @@ DisplayPixelFormat DescribeSdlFormat(uint32_t sdl_format) {
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(Window& window, Size size, DisplayLayout layout) {
+    auto* owner = dynamic_cast<SdlWindow*>(&window);
     auto* sdl_window = static_cast<SDL_Window*>(window.NativeHandle());
+    if (owner == nullptr || sdl_window == nullptr) {
+        std::fprintf(stderr, "display: the window has no SDL window\n");
+        return nullptr;
+    }
     // Smooth scaling for a full screen that is not a whole multiple of the game's size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* renderer = SDL_CreateRenderer(sdl_window, -1, 0);
@@ -49,7 +55,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Window& window, Size size, DisplayL
         std::fprintf(stderr, "display: no renderer for the window: %s\n", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<SdlDisplay> display(new SdlDisplay(sdl_window, renderer, size, layout));
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay(owner, renderer, size, layout));
     if (!display->CreateTexture()) {
         return nullptr;
     }
@@ -57,18 +63,40 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Window& window, Size size, DisplayL
     return display;
 }
 
-SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, Size size, DisplayLayout layout)
-    : window_(window), renderer_(renderer), size_(size), layout_(layout) {}
+SdlDisplay::SdlDisplay(SdlWindow* owner, SDL_Renderer* renderer, Size size, DisplayLayout layout)
+    : owner_(owner),
+      window_(static_cast<SDL_Window*>(owner->NativeHandle())),
+      renderer_(renderer),
+      size_(size),
+      layout_(layout) {
+    owner_->SetBeforeClose([this] { Release(); });
+}
 
 SdlDisplay::~SdlDisplay() {
     SDL_DelEventWatch(&SdlDisplay::OnEvent, this);
+    if (owner_ != nullptr) {
+        owner_->SetBeforeClose(nullptr);
+    }
+    Release();
+}
+
+void SdlDisplay::Release() {
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
     }
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    owner_ = nullptr;
+    window_ = nullptr;
 }
 
 bool SdlDisplay::CreateTexture() {
+    if (renderer_ == nullptr) {
+        return false;
+    }
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
     }
@@ -89,6 +117,9 @@ bool SdlDisplay::CreateTexture() {
 }
 
 bool SdlDisplay::RecoverTexture() {
+    if (renderer_ == nullptr) {
+        return false;
+    }
     if (!texture_lost_.exchange(false)) {
         return texture_ != nullptr;
     }
@@ -139,12 +170,13 @@ bool SdlDisplay::TakeContentsLost() {
 
 bool SdlDisplay::SetFullscreen(bool fullscreen) {
     window_changed_ = true;
-    return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    return window_ != nullptr &&
+           SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 bool SdlDisplay::IsFullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-           SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                     SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 int SdlDisplay::OnEvent(void* self, SDL_Event* event) {

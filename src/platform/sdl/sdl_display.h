@@ -5,6 +5,9 @@
 //
 // The picture goes into the window's letterbox area (platform/letterbox.h), the same area
 // through which the window maps mouse positions back to the game's coordinates.
+//
+// The renderer belongs to the window: it is released just before the window goes away, and
+// from then on uploads and presents fail rather than draw into a window that is gone.
 #pragma once
 
 #include <atomic>
@@ -18,6 +21,8 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace platform {
+
+class SdlWindow;
 
 class SdlDisplay final : public Display {
   public:
@@ -34,12 +39,15 @@ class SdlDisplay final : public Display {
     bool IsFullscreen() const override;
 
   private:
-    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, Size size, DisplayLayout layout);
+    SdlDisplay(SdlWindow* owner, SDL_Renderer* renderer, Size size, DisplayLayout layout);
+    // Destroys the texture and the renderer and forgets the window.
+    void Release();
     bool CreateTexture();
     // Rebuilds the texture after the renderer lost it.
     bool RecoverTexture();
     static int OnEvent(void* self, SDL_Event* event);
 
+    SdlWindow* owner_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;

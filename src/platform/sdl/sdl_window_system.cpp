@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/letterbox.h"
 #include "platform/sdl/sdl_key_map.h"
@@ -12,6 +18,39 @@
 #include "platform/window_messages.h"
 
 namespace platform {
+namespace {
+
+// A hang-up (the terminal closed, the ssh connection dropped) ends the game as SIGTERM does,
+// through the close every window gets, so the game saves what it saves at any close. SDL
+// itself turns SIGTERM and SIGINT into its quit event.
+volatile std::sig_atomic_t hang_up_received = 0;
+
+void OnHangUp(int) {
+    hang_up_received = 1;
+}
+
+// SDL falls back to a driver without any screen when no display answers; the game would then
+// run unseen for ever. Such a driver is taken only when SDL_VIDEODRIVER names it.
+bool IsUsableVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    const bool screenless =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !screenless || (asked != nullptr && std::strstr(asked, driver) != nullptr);
+}
+
+void CatchHangUp() {
+    struct sigaction action {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow(SdlWindowSystem& system, SDL_Window* window, Size client)
     : Window(system), sdl_(system), window_(window), logical_(client) {
@@ -28,9 +67,16 @@ void SdlWindow::CloseNative() {
     if (window_ == nullptr) {
         return;
     }
+    if (before_close_) {
+        std::exchange(before_close_, nullptr)();
+    }
     sdl_.windows_.erase(SDL_GetWindowID(window_));
     DestroySdlWindow(window_);
     window_ = nullptr;
+}
+
+void SdlWindow::SetBeforeClose(std::function<void()> before_close) {
+    before_close_ = std::move(before_close);
 }
 
 void SdlWindow::Show(int show_command) {
@@ -107,9 +153,16 @@ SdlWindowSystem::SdlWindowSystem() {
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return;
     }
+    if (!IsUsableVideoDriver()) {
+        std::fprintf(stderr, "SDL video: no display to show the game on (set DISPLAY)\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_ready_ = false;
+        return;
+    }
     // Keys arrive as key messages only; no text input or input method.
     SDL_StopTextInput();
     InstallX11WindowWatch();
+    CatchHangUp();
 }
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -191,19 +244,27 @@ void SdlWindowSystem::PollEvents() {
         return;
     }
     InstallX11WindowWatch();
+    if (hang_up_received != 0) {
+        hang_up_received = 0;
+        CloseEveryWindow();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);
     }
 }
 
+void SdlWindowSystem::CloseEveryWindow() {
+    // Asked to end from outside (a signal, the session): every window is closed as if its own
+    // procedure had been told to, so the game ends the way it always does.
+    for (const auto& [id, window] : windows_) {
+        PostMessage({window, WM_CLOSE, 0, 0});
+    }
+}
+
 void SdlWindowSystem::Translate(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
-        // Asked to end from outside (a signal, the session): every window is closed as if
-        // its own procedure had been told to, so the game ends the way it always does.
-        for (const auto& [id, window] : windows_) {
-            PostMessage({window, WM_CLOSE, 0, 0});
-        }
+        CloseEveryWindow();
         return;
     }
     if (event.type == SDL_SYSWMEVENT) {

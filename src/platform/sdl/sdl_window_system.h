@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "platform/window.h"
@@ -31,6 +32,9 @@ class SdlWindow final : public Window {
 
     // A point in the window's pixels as a point of the client area of GetClientSize().
     Point ToClient(int x, int y) const;
+    // Called once just before the SDL window goes away, so what draws into it (the display's
+    // renderer) is released first and nothing draws into a window that is gone.
+    void SetBeforeClose(std::function<void()> before_close);
 
   protected:
     void CloseNative() override;
@@ -40,6 +44,7 @@ class SdlWindow final : public Window {
     SdlWindowSystem& sdl_;
     SDL_Window* window_;
     Size logical_;
+    std::function<void()> before_close_;
 };
 
 class SdlWindowSystem final : public WindowSystem {
@@ -60,6 +65,7 @@ class SdlWindowSystem final : public WindowSystem {
 
   private:
     friend class SdlWindow;
+    void CloseEveryWindow();
     void Translate(const SDL_Event& event);
     void TranslateWindowEvent(const SDL_Event& event, SdlWindow& window);
     void TranslateMouse(const SDL_Event& event, SdlWindow& window);
