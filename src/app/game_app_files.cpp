@@ -48,6 +48,11 @@ int CGameApp::ReadInstallInfo(int) {
     std::string text;
     bool ok = store.Open(kInstallKey) && store.ReadText("INSTALL_PATH", text, kPathSize);
     if (ok) {
+        // Every path is the folder and a name glued on: a folder written without its last
+        // separator gets one, rather than glue names to the folder's own name.
+        if (core::FileNameStart(text) != text.size()) {
+            text += '/';
+        }
         install_folder_ = text;
         archive_paths_[core::kPatchArchive] = install_folder_ + "patch.arc";
     }
@@ -56,6 +61,8 @@ int CGameApp::ReadInstallInfo(int) {
     }
     ok = ok && store.ReadText("MEDIA_TYPE", media_type_, kPathSize) &&
          store.ReadNumber("INSTALL_TYPE", install_type_);
+    // A folder that is gone is no installation (and not a missing bug-fix program).
+    ok = ok && platform::IsFolder(install_folder_);
     if (!ok) {
         platform::ShowMessageBox(nullptr, "『ゲーム』がインストールされていません。", "Kestrelune",
                                  platform::MB_OK | platform::MB_ICONERROR);

@@ -17,12 +17,14 @@ int CGameApp::MainLoop() {
     GetScreenSize(&screen_width_, &screen_height_);
     if (!platform::IsFileReadable(GetArchivePath(core::kPatchArchive))) {
         platform::ShowMessageBox(nullptr, kNoPatch, "ERROR", platform::MB_OK);
+        RefuseStart();
         return 0;
     }
     Initialize();
     if (GetDraw().GetBackBuffer()->GetPixelFormat() == kSurfaceFormatNone) {
         platform::ShowMessageBox(GetWindow().GetHandle(), kNoDisplay, "ERROR", platform::MB_OK);
         platform::ProcessWindowSystem().PostQuitMessage(0);
+        RefuseStart();
         return 0;
     }
     game_main_->LoadSettings();

@@ -100,6 +100,7 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     GetEngineLog().Write("CreateWindow");
     if (window_.Create() == 0) {
         platform::ShowMessageBox(nullptr, "Create Window error.", "err", platform::MB_OK);
+        RefuseStart();
         return 0;
     }
     GetEngineLog().Write("CreateWindow done");
@@ -107,6 +108,7 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     window_.GetDispatcher().Add(this);
     GetEngineLog().Write("CDraw Initializing");
     if (draw_.Init(window_.GetHandle(), width, height, 0, memory_caps, no_direct_draw, wide) == 0) {
+        RefuseStart();
         return 0;
     }
     GetEngineLog().Write("CDraw Initalized");

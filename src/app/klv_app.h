@@ -25,6 +25,13 @@ class CKLVApp : public CMessageHandler {
     // Creates the window and the devices, runs MainLoop, destroys the window. Answers 0.
     virtual int Run(int width, int height, uint32_t memory_caps, int no_direct_draw, int wide);
 
+    // The program's exit status: 0 after a normal end, kRefusedStart when the start was
+    // refused (no window, no display, a missing part of the installation), so that whoever
+    // started the program can tell the two apart.
+    static constexpr int kRefusedStart = 1;
+    int GetExitStatus() const { return exit_status_; }
+    void RefuseStart() { exit_status_ = kRefusedStart; }
+
     // Takes at most one waiting message and dispatches it; 0 when it was the quit message,
     // else 1. Never blocks.
     int PumpMessages();
@@ -47,6 +54,7 @@ class CKLVApp : public CMessageHandler {
     CTaskList tasks_;
     CSoundManager sound_;
     CKLVWindow window_;
+    int exit_status_ = 0;
 };
 
 // The one application object; null until CKLVApp::Run has created the window.

@@ -50,6 +50,8 @@ ReadResult ReadWholeFile(const InputFile& file, size_t limit, std::string& out);
 bool IsFileReadable(std::string_view game_path);
 // The time of the file's last change in seconds since 1970 (UTC); false when it has none.
 bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds);
+// True when the path names an existing folder.
+bool IsFolder(std::string_view game_path);
 // Creates the folder; true when it exists afterwards.
 bool MakeDirectory(std::string_view game_path);
 // Appends the bytes to the file, creating it when missing; false when it cannot be written or

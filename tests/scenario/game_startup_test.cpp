@@ -90,7 +90,7 @@ class GameStartupTest : public testing::Test {
             }
         };
         app.GetTaskList().Add(&probe_, FrameProbe::kPriority);
-        EXPECT_EQ(RunGame(app, 0, 0, "", platform::SW_SHOWNORMAL), 0);
+        EXPECT_EQ(RunGame(app, 0, 0, "", platform::SW_SHOWNORMAL), expected_exit_status_);
     }
 
     std::string ErrorLog() const {
@@ -116,6 +116,7 @@ class GameStartupTest : public testing::Test {
     bool game_lock_held_at_end_ = true;
     bool game_ended_after_run_ = false;  // the game main object was ended
     int fullscreen_after_run_ = -1;
+    int expected_exit_status_ = 0;
 };
 
 TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
@@ -309,8 +310,8 @@ TEST_F(GameStartupTest, WindowCloseRequestsEndTheProgramTheOrderlyWay) {
     }
 }
 
-// Each start-up refusal shows its box and ends before a single frame, leaving a running
-// launcher or game as it was.
+// Each start-up refusal shows its box and ends before a single frame with the refused-start
+// status, leaving a running launcher or game as it was.
 TEST_F(GameStartupTest, RefusalsShowTheirBoxAndRunNoFrame) {
     const struct {
         const char* name;
@@ -338,6 +339,7 @@ TEST_F(GameStartupTest, RefusalsShowTheirBoxAndRunNoFrame) {
          },
          "不具合修正プログラムをインストールし、\n再度ゲームを起動して下さい", "ERROR",
          platform::MB_OK},
+        {"no window", nullptr, nullptr, "Create Window error.", "err", platform::MB_OK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,6 +349,8 @@ TEST_F(GameStartupTest, RefusalsShowTheirBoxAndRunNoFrame) {
         }
         platform::HeadlessWindowSystem windows;
         platform::ScopedWindowSystem use_windows(windows);
+        windows.SetCreateFails(std::string(c.name) == "no window");
+        expected_exit_status_ = CGameApp::kRefusedStart;
         InstanceLock other;
         if (c.held_lock != nullptr) {
             ASSERT_EQ(other.TryAcquire(c.held_lock, root_), InstanceLock::Result::kAcquired);

@@ -201,13 +201,21 @@ TEST_F(GameAppFilesTest, MissingInstallValueShowsTheBox) {
     EXPECT_EQ(windows_.MessageBoxes().size(), 2u);
 }
 
-TEST_F(GameAppFilesTest, InstallPathIsUsedUnchanged) {
-    WriteInstallFile(folder_.Path() + "game");  // no trailing separator
+TEST_F(GameAppFilesTest, AnInstallPathWithoutItsLastSeparatorGetsOne) {
+    std::filesystem::create_directory(folder_.Path() + "game");
+    WriteInstallFile(folder_.Path() + "game");
     ASSERT_EQ(app_.ReadInstallInfo(1), 1);
-    EXPECT_EQ(app_.GetArchivePath(core::kPatchArchive), folder_.Path() + "gamepatch.arc");
+    EXPECT_EQ(app_.GetArchivePath(core::kPatchArchive), folder_.Path() + "game/patch.arc");
     char path[260];
     EXPECT_EQ(app_.MakeInstallPath("GameErrorLog.txt", sizeof(path), path), 1);
-    EXPECT_EQ(std::string(path), folder_.Path() + "gameGameErrorLog.txt");
+    EXPECT_EQ(std::string(path), folder_.Path() + "game/GameErrorLog.txt");
+}
+
+TEST_F(GameAppFilesTest, AnInstallFolderThatIsGoneIsNotInstalled) {
+    WriteInstallFile(folder_.Path() + "gone/");
+    EXPECT_EQ(app_.ReadInstallInfo(1), 0);
+    ASSERT_EQ(windows_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(windows_.MessageBoxes()[0].text_sjis, "『ゲーム』がインストールされていません。");
 }
 
 TEST_F(GameAppFilesTest, PathsStayInsideTheInstallFolder) {

@@ -165,6 +165,11 @@ bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds) {
     return true;
 }
 
+bool IsFolder(std::string_view game_path) {
+    struct stat st {};
+    return stat(HostPath(game_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool MakeDirectory(std::string_view game_path) {
     const std::string path = HostPath(game_path);
     if (mkdir(path.c_str(), 0777) == 0) {
