@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "platform/movie_stream.h"
 
 namespace {
 
@@ -18,8 +19,12 @@ class SamplePlayTest : public testing_support::GameScenario {
         EXPECT_EQ(game_->GetReadPosition(), PositionAfter(text)) << text;
     }
 
+    void TearDown() override { platform::SetMovieDecoderThread(true); }
+
     testing_support::ScopedEnv use_sample_{"SORVELT_INSTALL_FILE",
                                            SORVELT_BINARY_DIR "/sample/install.ini"};
+    // The movie decoded frame by frame on the manual clock.
+    const bool decode_on_caller_ = (platform::SetMovieDecoderThread(false), true);
 };
 
 TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
@@ -64,6 +69,16 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     ExpectStopAfter("main.txt", "戻りました。<KW>");
     Click();
     Frame(2);
+    ExpectStopAfter("main.txt", "飛ばせます。<KW>");
+    Click();
+    Frame(2);  // the movie plays and holds the script
+    ExpectStopAfter("main.txt", "<ImageMovieLoad sample.bmp>");
+    EXPECT_EQ(game_->IsMovieBlocking(), 1);
+    Frame(30);
+    ExpectStopAfter("main.txt", "<ImageMovieLoad sample.bmp>");
+    // A click skips it.
+    app_.GetWindow().GetDispatcher().Dispatch(nullptr, platform::WM_LBUTTONUP, 0, 0);
+    Frame(2);
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_EQ(Log(), "");
@@ -85,11 +100,13 @@ TEST_F(SamplePlayTest, TheFirstPageAppearsACharacterAFrame) {
     ExpectStopAfter("main.txt", "進みます。<KW>");
 }
 
-TEST_F(SamplePlayTest, SkipReachesTheEndWithoutClicks) {
+TEST_F(SamplePlayTest, SkipReachesTheMovieWithoutClicksAndTheEndAfterIt) {
     game_->GetSettings()[SGameSettings::kSkipUnread] = 1;  // never read before
     Frame();
     ASSERT_EQ(game_->SetSkipMode(1), 1);
     Frame(12);  // a page a frame, and the time waits are passed at once
+    ExpectStopAfter("main.txt", "<ImageMovieLoad sample.bmp>");
+    Frame(95);  // skip does not skip a movie: it plays its three seconds
     EXPECT_EQ(game_->GetScriptState().name, std::string("main.txt"));
     EXPECT_EQ(game_->GetReadPosition(), game_->GetScriptState().size);
 }

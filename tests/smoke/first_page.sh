@@ -10,14 +10,8 @@ program=$1 install_file=$2 output=$3
 workdir=$(mktemp -d)
 xvfb_pid= pid=
 
-# A copy of the installed game's files without what earlier plays wrote (read marks,
-# settings), so that every page is new.
-game=$(sed -n 's/^INSTALL_PATH=//p' "$install_file")
-mkdir "$workdir/game"
-cp -r "$game/arc" "$game/movie" "$game/patch.arc" "$workdir/game/"
-sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
-
 . "$(dirname "$0")/private_display.sh"
+copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 export SORVELT_INSTALL_FILE=$workdir/install.ini

@@ -48,3 +48,14 @@ clean_up_on_exit() {
           [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
           rm -rf "$cleanup_workdir"' EXIT
 }
+
+# Copies the installed game the install file names into WORKDIR/game, without what earlier plays
+# wrote (read marks, settings), so that nothing a play writes reaches the build's game and every
+# page is new; WORKDIR/install.ini names the copy. Usage: copy_installed_game INSTALL-FILE WORKDIR
+copy_installed_game() {
+    local install_file=$1 workdir=$2 game
+    game=$(sed -n 's/^INSTALL_PATH=//p' "$install_file")
+    mkdir "$workdir/game"
+    cp -r "$game/arc" "$game/movie" "$game/patch.arc" "$workdir/game/"
+    sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
+}

@@ -12,11 +12,7 @@ xvfb_pid= pid= cover=
 . "$(dirname "$0")/private_display.sh"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
-# A copy of the installed game, so that nothing this play writes reaches the build's game.
-game=$(sed -n 's/^INSTALL_PATH=//p' "$install_file")
-mkdir "$workdir/game"
-cp -r "$game/arc" "$game/movie" "$game/patch.arc" "$workdir/game/"
-sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
+copy_installed_game "$install_file" "$workdir"
 export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir
 
 "$program" 2>"$workdir/stderr" &

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Plays the installed sample game in a real window on a private Xvfb display up to its movie:
+# clicks through the pages until the movie covers the screen, takes two screenshots half a
+# second apart (the picture must be colourful and moving), clicks to skip it, and checks that
+# the movie is gone and the game goes on. The install folder must be unchanged afterwards.
+# The screenshots are kept in OUTPUT-FOLDER as movie_1.png, movie_2.png and movie_after.png.
+# Usage: movie.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
+set -u
+program=$1 install_file=$2 output=$3
+workdir=$(mktemp -d)
+xvfb_pid= pid=
+
+. "$(dirname "$0")/private_display.sh"
+clean_up_on_exit "$workdir"
+copy_installed_game "$install_file" "$workdir"
+listing() { (cd "$workdir/game/movie" && find . -type f -printf '%p %s %T@\n' | sort && md5sum ./*); }
+before=$(listing)
+start_private_display "$workdir" 1280x1024x24 || exit 1
+export SORVELT_INSTALL_FILE=$workdir/install.ini
+export XDG_RUNTIME_DIR=$workdir
+export SDL_AUDIODRIVER=dummy
+
+"$program" 2>"$workdir/stderr" &
+pid=$!
+wait_for_window "$pid" "$workdir" || exit 1
+
+# The scene above the message window: black behind the pages, the test pattern in the movie.
+scene_area=1024x500+0+0
+shoot() { import -window "$window" "$1"; }
+saturation() {
+    convert "$1" -crop "$scene_area" +repage -colorspace HSL -channel G -separate \
+        -format '%[fx:round(mean*100)]' info:
+}
+is_movie() { [ "$(saturation "$1")" -gt 20 ]; }
+
+shot=$workdir/shot.png
+found=
+for _ in $(seq 80); do
+    shoot "$shot"
+    if is_movie "$shot"; then found=1; break; fi
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended"; cat "$workdir/stderr"; exit 1; }
+    xdotool mousemove --window "$window" 600 300 click 1
+    sleep 0.5
+done
+[ -n "$found" ] || { echo "the movie never appeared"; exit 1; }
+cp "$shot" "$output/movie_1.png"
+sleep 0.5
+shoot "$workdir/shot2.png"
+cp "$workdir/shot2.png" "$output/movie_2.png"
+moved=$(compare -metric AE -crop "$scene_area" "$shot" "$workdir/shot2.png" null: 2>&1 | cut -d' ' -f1)
+echo "movie: saturation $(saturation "$shot")%, $moved pixels changed in half a second"
+[ "$moved" -gt 1000 ] || { echo "the movie does not move"; exit 1; }
+
+# A click skips it; the scene goes back to the game's own.
+xdotool mousemove --window "$window" 600 300 click 1
+gone=
+for _ in $(seq 20); do
+    sleep 0.25
+    shoot "$workdir/after.png"
+    if ! is_movie "$workdir/after.png"; then gone=1; break; fi
+done
+cp "$workdir/after.png" "$output/movie_after.png"
+[ -n "$gone" ] || { echo "a click did not skip the movie"; exit 1; }
+kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
+[ "$(listing)" = "$before" ] || { echo "the movie folder changed"; exit 1; }
+echo ok
