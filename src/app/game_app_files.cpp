@@ -3,9 +3,9 @@
 #include <new>
 
 #include "app/game_app.h"
-#include "core/bounded_text.h"
 #include "core/game_path.h"
 #include "core/lib_table.h"
+#include "core/sjis_text.h"
 #include "platform/file_system.h"
 #include "platform/install_store.h"
 #include "platform/local_time.h"

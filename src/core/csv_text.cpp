@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/bounded_text.h"
 #include "core/decimal_reader.h"
+#include "core/sjis_text.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -23,24 +23,16 @@ void CopyChars(const char* text, int begin, int end, char* out, int out_size) {
 int FindDelimiter(const char* text, int length, int start, char delimiter_a, int delimiter_b) {
     int i = start;
     while (i < length && !IsDelimiter(text[i], delimiter_a, delimiter_b)) {
-        i += static_cast<int>(platform::SjisCharLength(
+        i += static_cast<int>(core::CharLengthAt(
             std::string_view(text, static_cast<size_t>(length)), static_cast<size_t>(i)));
     }
     return i < length ? i : length;
 }
 
+// A longer line is cut where a character starts.
 int LineLength(const char* line) {
-    // A longer line is cut where a character starts.
-    const int length = static_cast<int>(strnlen(line, CCsvText::kMaxLine));
-    int i = 0;
-    while (i < length) {
-        const int n = platform::IsSjisLeadByte(line[i]) ? 2 : 1;
-        if (i + n > length) {
-            break;
-        }
-        i += n;
-    }
-    return i;
+    return core::LengthWithoutCutLeadByte(line,
+                                          static_cast<int>(strnlen(line, CCsvText::kMaxLine)));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 #include "graphics/blend_tables.h"
 
 CDIB::CDIB() {

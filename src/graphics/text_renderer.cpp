@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/glyph_compositing_alpha.h"
 #include "platform/fonts/font_catalog.h"

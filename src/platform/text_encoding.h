@@ -15,12 +15,6 @@ constexpr bool IsSjisLeadByte(char c) {
     return IsSjisLeadByte(static_cast<uint8_t>(c));
 }
 
-// Bytes of the character at text[i]: 2 for a lead byte with a further byte inside the text,
-// else 1, so a lead byte cut off by the end never reaches past it.
-constexpr size_t SjisCharLength(std::string_view text, size_t i) {
-    return IsSjisLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
-}
-
 // Conversions through tables built once from the system's CP932 converter. Characters that
 // have no counterpart become "?"; a lead byte cut off at the end of the input is dropped.
 std::string SjisToUtf8(std::string_view sjis);

@@ -2,10 +2,10 @@
 // overlay that lights it in save thumbnails.
 #include <cstring>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 
+#include "core/sjis_text.h"
 #include "script/game_main.h"
-#include "script/sjis_text.h"
 #include "script/table_lines.h"
 
 int CGameMain::LoadHighlightTable(const char* file) {
@@ -27,7 +27,7 @@ int CGameMain::FindHighlight(const char* picture, char* buffer, int size) const 
         highlights_.row_count < kHighlightRows ? highlights_.row_count : kHighlightRows;
     for (int i = 0; i < rows; ++i) {
         const SHighlightRow& row = highlights_.rows[i];
-        if (script::NamesEqual(row.picture, picture, kRecordNameSize)) {
+        if (core::NamesEqual(row.picture, picture, kRecordNameSize)) {
             core::CopyText(row.overlay, buffer, size);
             return 1;
         }

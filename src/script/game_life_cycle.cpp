@@ -2,10 +2,10 @@
 // the waits.
 #include <cstring>
 
-#include "core/bounded_text.h"
 #include "core/engine_time.h"
 #include "core/error_log.h"
 #include "core/game_path.h"
+#include "core/sjis_text.h"
 #include "graphics/draw.h"
 #include "platform/file_system.h"
 #include "script/draw_message.h"
@@ -15,7 +15,6 @@
 #include "script/movie_player.h"
 #include "script/name_list.h"
 #include "script/script_parser.h"
-#include "script/sjis_text.h"
 #include "script/variable_manager.h"
 #include "script/weather_control.h"
 
@@ -265,7 +264,7 @@ bool CGameMain::IsPageRead() const {
 
 int CGameMain::LoadScript(const char* name) {
     if (name == nullptr || name[0] == '\0' ||
-        script::NamesEqual(name, script_.name, kScriptNameSize)) {
+        core::NamesEqual(name, script_.name, kScriptNameSize)) {
         return 1;
     }
     // The new script is read into a state of its own, so a script that cannot be read leaves

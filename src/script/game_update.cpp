@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/bounded_text.h"
 #include "core/engine_time.h"
 #include "core/error_log.h"
+#include "core/sjis_text.h"
 #include "platform/text_encoding.h"
 #include "script/draw_message.h"
 #include "script/game_main.h"

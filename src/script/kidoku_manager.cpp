@@ -6,12 +6,11 @@
 
 #include "core/arc_file.h"
 #include "core/archive_slots.h"
-#include "core/bounded_text.h"
 #include "core/error_log.h"
 #include "core/game_path.h"
+#include "core/sjis_text.h"
 #include "platform/file_system.h"
 #include "script/script_parser.h"
-#include "script/sjis_text.h"
 
 namespace {
 
@@ -208,7 +207,7 @@ int CKidokuManager::Save(const char* name) {
 
 int CKidokuManager::FindEntry(const char* script) const {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (script::NamesEqual(entries_[i].name, script, kScriptNameSize)) {
+        if (core::NamesEqual(entries_[i].name, script, kScriptNameSize)) {
             return static_cast<int>(i);
         }
     }

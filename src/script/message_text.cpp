@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 #include "graphics/text_renderer.h"
 #include "platform/text_encoding.h"
 #include "script/table_lines.h"

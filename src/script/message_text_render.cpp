@@ -2,6 +2,7 @@
 // character-by-character reveal from the page surface, and plain strings.
 #include <cstring>
 
+#include "core/sjis_text.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/text_renderer.h"
 #include "platform/text_encoding.h"
@@ -135,7 +136,7 @@ void CMessageText::DrawRuby(const SMessageLayout& layout, int k, CDirectDrawSurf
     renderer_.SetColor(colour[0], colour[1], colour[2]);
     const int n = static_cast<int>(strnlen(entry.text, sizeof entry.text));
     for (int at = 0; at < n;) {
-        const int bytes = static_cast<int>(platform::SjisCharLength(
+        const int bytes = static_cast<int>(core::CharLengthAt(
             std::string_view(entry.text, static_cast<size_t>(n)), static_cast<size_t>(at)));
         char character[3] = {entry.text[at], bytes == 2 ? entry.text[at + 1] : '\0', '\0'};
         const SCellPos p = GetRubyCharPos(layout, k, at);
@@ -211,7 +212,7 @@ int CMessageText::DrawString(const char* text, CDirectDrawSurface* surface, int 
             advance = 0;
             continue;
         }
-        const int bytes = static_cast<int>(platform::SjisCharLength(
+        const int bytes = static_cast<int>(core::CharLengthAt(
             std::string_view(text, static_cast<size_t>(length)), static_cast<size_t>(at)));
         char character[3] = {text[at], bytes == 2 ? text[at + 1] : '\0', '\0'};
         if (vertical_) {

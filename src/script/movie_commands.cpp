@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/bounded_text.h"
 #include "core/error_log.h"
 #include "core/game_path.h"
+#include "core/sjis_text.h"
 #include "script/game_main.h"
 #include "script/game_services.h"
 #include "script/movie_player.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 #include "script/object_surface.h"
 
 CObjectSurface* CObjectControl::GetSurface(SImageObject* layer) const {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 #include "graphics/grey_scale.h"
 #include "script/game_services.h"
 

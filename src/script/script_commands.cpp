@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
 

@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "core/archive_slots.h"
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 
-#include "script/sjis_text.h"
+#include "core/sjis_text.h"
 
 namespace {
-
-using script::CharLength;
 
 int Clamp(int position, int size) {
     return std::clamp(position, 0, std::max(size, 0));
@@ -105,7 +103,7 @@ class OpenSearch {
             } else if (c == open_) {
                 found_ = true;
             } else {
-                pos_ += CharLength(text_, pos_, size_);
+                pos_ += core::FieldCharLength(text_, pos_, size_);
             }
         }
     }
@@ -184,7 +182,7 @@ ArgsEnd WalkArgs(const char* tag, int pos, int length, OnChar on_char, OnComma o
             pos = after_comment;
             continue;
         }
-        const int step = CharLength(tag, pos, length);
+        const int step = core::FieldCharLength(tag, pos, length);
         if (step == 1) {
             const char c = tag[pos];
             if (c == '(') {
@@ -214,7 +212,7 @@ int CopyBracket(const char* text, int size, int pos, char* out, int out_size, ch
     BoundedText copy(out, out_size);
     bool in_parentheses = false;
     while (pos < size) {
-        const int step = CharLength(text, pos, size);
+        const int step = core::FieldCharLength(text, pos, size);
         if (step == 1) {
             const char c = text[pos];
             if (c == '(') {
@@ -282,7 +280,8 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
     while (pos < tag_search.LimitBeyond(pos + 1)) {
         const char c = text[pos];
         if (c == '[') {
-            for (++pos; pos < size && text[pos] != ']'; pos += CharLength(text, pos, size)) {
+            for (++pos; pos < size && text[pos] != ']';
+                 pos += core::FieldCharLength(text, pos, size)) {
             }
             pos = std::min(pos + 1, size);
             continue;
@@ -300,7 +299,7 @@ int CScriptParser::NextItem(const char* text, int size, int position, char* out,
             continue;
         }
         // Beyond pos + 1 the bound cuts no character short that the tag's place would not.
-        const int step = CharLength(text, pos, tag_search.LimitBeyond(pos + 1));
+        const int step = core::FieldCharLength(text, pos, tag_search.LimitBeyond(pos + 1));
         if (!run.Append(text + pos, step) && run.length() > 0) {
             // The run is full: hand it out now, the rest follows as the next item.
             std::memcpy(out, work_.get(), run.length());
@@ -327,7 +326,7 @@ int CScriptParser::IsText(const char* item) {
 }
 
 int CScriptParser::Equals(const char* a, const char* b) {
-    return script::NamesEqual(a, b, INT_MAX) ? 1 : 0;
+    return core::NamesEqual(a, b, INT_MAX) ? 1 : 0;
 }
 
 int CScriptParser::GetTagName(const char* tag, char* out, int out_size) {
@@ -344,7 +343,7 @@ int CScriptParser::GetTagName(const char* tag, char* out, int out_size) {
             }
             continue;
         }
-        const int step = CharLength(tag, pos, length);
+        const int step = core::FieldCharLength(tag, pos, length);
         if (step == 2) {
             pos += step;
             continue;
@@ -423,7 +422,7 @@ char* CScriptParser::Trim(char* text) {
         if (blank > 0) {
             pos += blank;
         } else {
-            pos += CharLength(text, pos, length);
+            pos += core::FieldCharLength(text, pos, length);
             end = pos;
         }
     }
@@ -465,7 +464,7 @@ int CScriptParser::SetLabel(SScriptState& state, int index, const char* brackete
     row.position = position;
     const int inner = std::max(static_cast<int>(std::strlen(bracketed_name)) - 2, 0);
     const char* name = bracketed_name + 1;
-    std::memcpy(row.name, name, script::FitOnCharBoundary(name, inner, kLabelNameSize));
+    std::memcpy(row.name, name, core::FitOnCharBoundary(name, inner, kLabelNameSize));
     return 1;
 }
 
@@ -483,7 +482,7 @@ int CScriptParser::BuildLabels(SScriptState& state) {
 
 int CScriptParser::FindLabel(const SScriptState& state, const char* name) {
     for (int i = 0; i < state.label_count; ++i) {
-        if (script::NamesEqual(state.labels[i].name, name, kLabelNameSize)) {
+        if (core::NamesEqual(state.labels[i].name, name, kLabelNameSize)) {
             return state.labels[i].position;
         }
     }

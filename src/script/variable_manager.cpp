@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/archive_slots.h"
-#include "core/bounded_text.h"
 #include "core/csv_text.h"
 #include "core/decimal_reader.h"
+#include "core/sjis_text.h"
 
-#include "script/sjis_text.h"
+#include "core/sjis_text.h"
 
 namespace {
 
@@ -33,12 +33,12 @@ void ForEachDeclaration(const char* text, int size, Visit visit) {
 }
 
 bool IsStringType(const char* type) {
-    return script::NamesEqual(type, "STR", kFieldSize);
+    return core::NamesEqual(type, "STR", kFieldSize);
 }
 
 void CopyName(char (&name)[kVariableNameSize], const char* text) {
     const int length = static_cast<int>(std::strlen(text));
-    std::memcpy(name, text, script::FitOnCharBoundary(text, length, kVariableNameSize));
+    std::memcpy(name, text, core::FitOnCharBoundary(text, length, kVariableNameSize));
 }
 
 void CopyValue(char (&value)[kStringValueSize], const char* text) {
@@ -90,7 +90,7 @@ int CVariableManager::LoadText(const char* text, int size) {
 
 SNumericVariable* CVariableManager::FindNumericRecord(const char* name) const {
     for (int i = 0; i < numeric_count_; ++i) {
-        if (script::NamesEqual(numeric_[i].name, name, kVariableNameSize)) {
+        if (core::NamesEqual(numeric_[i].name, name, kVariableNameSize)) {
             return &numeric_[i];
         }
     }
@@ -99,7 +99,7 @@ SNumericVariable* CVariableManager::FindNumericRecord(const char* name) const {
 
 SStringVariable* CVariableManager::FindStringRecord(const char* name) const {
     for (int i = 0; i < string_count_; ++i) {
-        if (script::NamesEqual(strings_[i].name, name, kVariableNameSize)) {
+        if (core::NamesEqual(strings_[i].name, name, kVariableNameSize)) {
             return &strings_[i];
         }
     }

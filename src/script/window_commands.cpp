@@ -2,7 +2,7 @@
 // text, ruby, icons and the face into it.
 #include <cstring>
 
-#include "core/bounded_text.h"
+#include "core/sjis_text.h"
 
 #include "core/number_text.h"
 #include "script/game_main.h"

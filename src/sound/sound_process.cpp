@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/bounded_text.h"
 #include "core/engine_host.h"
 #include "core/engine_time.h"
+#include "core/sjis_text.h"
 #include "core/task_list.h"
 #include "platform/audio_mixer.h"
 #include "sound/sound_files.h"
