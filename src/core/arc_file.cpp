@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "core/game_path.h"
 #include "core/lzss.h"
 #include "platform/file_system.h"
@@ -21,11 +22,6 @@ constexpr uint64_t kMostUnpackedPerStoredByte = 9;
 void ShowMissing(const std::string& path) {
     platform::ShowMessageBox(nullptr, path + "ファイルが見当たりません\n", "Error",
                              platform::MB_OK);
-}
-
-uint32_t ReadLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -47,8 +43,8 @@ int CArcFile::Open(const char* path) {
         NoteFault(kDamagedIndex, path);
         return 0;
     }
-    const uint32_t count = ReadLe32(header);
-    const uint32_t packed = ReadLe32(header + 4);
+    const uint32_t count = core::ReadLe32(header + kCountAt);
+    const uint32_t packed = core::ReadLe32(header + kPackedAt);
     const uint64_t index_size = uint64_t{count} * SArcEntry::kStoredSize;
     if (index_size > file_size - kHeaderSize) {
         NoteFault(kDamagedIndex, path);
@@ -70,9 +66,9 @@ int CArcFile::Open(const char* path) {
         const uint8_t* p = raw.data() + uint64_t{n} * SArcEntry::kStoredSize;
         SArcEntry entry;
         std::memcpy(entry.name, p, SArcEntry::kNameSize);
-        entry.unpacked_size = ReadLe32(p + 32);
-        entry.stored_size = ReadLe32(p + 36);
-        entry.offset = ReadLe32(p + 40);
+        entry.unpacked_size = core::ReadLe32(p + SArcEntry::kUnpackedSizeAt);
+        entry.stored_size = core::ReadLe32(p + SArcEntry::kStoredSizeAt);
+        entry.offset = core::ReadLe32(p + SArcEntry::kOffsetAt);
         const size_t name_length = strnlen(entry.name, SArcEntry::kNameSize);
         const std::string name(entry.name, name_length);
         if (name_length == SArcEntry::kNameSize) {

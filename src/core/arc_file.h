@@ -13,7 +13,11 @@
 
 // One index entry as stored, after unscrambling.
 struct SArcEntry {
+    // Its stored layout: the name, then three little-endian 32-bit fields.
     static constexpr size_t kNameSize = 32;
+    static constexpr size_t kUnpackedSizeAt = 32;
+    static constexpr size_t kStoredSizeAt = 36;
+    static constexpr size_t kOffsetAt = 40;
     static constexpr size_t kStoredSize = 44;
 
     char name[kNameSize] = {};  // Shift-JIS, zero-ended
@@ -32,7 +36,11 @@ struct SArcFault {
 
 class CArcFile {
   public:
+    // The header: the entry count, then 1 when every entry is LZSS-packed (little-endian
+    // 32-bit fields); the scrambled index follows it.
     static constexpr size_t kHeaderSize = 8;
+    static constexpr size_t kCountAt = 0;
+    static constexpr size_t kPackedAt = 4;
     static constexpr size_t kKeySize = 256;
 
     CArcFile() = default;

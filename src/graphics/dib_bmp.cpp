@@ -2,28 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/byte_order.h"
 #include "graphics/dib.h"
 #include "graphics/picture_log.h"
 
 namespace {
 
 constexpr size_t kHeadersSize = 54;  // file header 14, info header 40
-
-uint16_t ReadU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-void WriteU16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void WriteU32(uint8_t* p, uint32_t v) {
-    WriteU16(p, v);
-    WriteU16(p + 2, v >> 16);
-}
 
 // True when `length` bytes at `offset` lie inside `size` bytes of data.
 bool Inside(uint64_t offset, uint64_t length, size_t size) {
@@ -37,11 +22,11 @@ int CDIB::ReadBmp(const uint8_t* data, size_t size) {
         graphics::LogBadPicture("BMP headers cut short");
         return kDibBadBmp;
     }
-    const bool alpha_follows = ReadU16(data + 6) != 0;
-    const uint32_t offset = ReadU32(data + 10);
-    const int32_t width = static_cast<int32_t>(ReadU32(data + 18));
-    const int32_t height = static_cast<int32_t>(ReadU32(data + 22));
-    const int bit_count = ReadU16(data + 28);
+    const bool alpha_follows = core::ReadLe16(data + 6) != 0;
+    const uint32_t offset = core::ReadLe32(data + 10);
+    const int32_t width = static_cast<int32_t>(core::ReadLe32(data + 18));
+    const int32_t height = static_cast<int32_t>(core::ReadLe32(data + 22));
+    const int bit_count = core::ReadLe16(data + 28);
     if (bit_count != 24 && bit_count != 32) {
         return kDibBadBmp;
     }
@@ -92,14 +77,14 @@ int CDIB::SaveBmp(const char* path) const {
     uint8_t header[kHeadersSize] = {};
     header[0] = 'B';
     header[1] = 'M';
-    WriteU32(header + 2, static_cast<uint32_t>(kHeadersSize + imageBytes_));
-    WriteU32(header + 10, kHeadersSize);
-    WriteU32(header + 14, 40);
-    WriteU32(header + 18, static_cast<uint32_t>(width_));
-    WriteU32(header + 22, static_cast<uint32_t>(height_));
-    WriteU16(header + 26, 1);
-    WriteU16(header + 28, 24);
-    WriteU32(header + 34, static_cast<uint32_t>(imageBytes_));
+    core::WriteLe32(header + 2, static_cast<uint32_t>(kHeadersSize + imageBytes_));
+    core::WriteLe32(header + 10, kHeadersSize);
+    core::WriteLe32(header + 14, 40);
+    core::WriteLe32(header + 18, static_cast<uint32_t>(width_));
+    core::WriteLe32(header + 22, static_cast<uint32_t>(height_));
+    core::WriteLe16(header + 26, 1);
+    core::WriteLe16(header + 28, 24);
+    core::WriteLe32(header + 34, static_cast<uint32_t>(imageBytes_));
     FILE* file = std::fopen(path, "wb");
     if (!file) {
         graphics::LogBadPicture("BMP dump cannot be created");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/byte_order.h"
 #include "core/float_sine.h"
 #include "platform/file_system.h"
 
@@ -33,7 +34,7 @@ int16_t WrapDistance(double distance) {
 // Little-endian 16-bit values from a table file.
 const uint8_t* ReadWords(const uint8_t* from, std::vector<int16_t>& into) {
     for (int16_t& v : into) {
-        v = static_cast<int16_t>(from[0] | from[1] << 8);
+        v = static_cast<int16_t>(core::ReadLe16(from));
         from += 2;
     }
     return from;

@@ -9,6 +9,7 @@
 
 #include "../support/temp_folder.h"
 #include "core/archive_slots.h"
+#include "core/byte_order.h"
 #include "lib/archive_writer.h"
 #include "lib/file_bytes.h"
 #include "platform/headless/headless_window_system.h"
@@ -51,9 +52,7 @@ class ArcFileTest : public testing::Test {
         return bytes;
     }
     static void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-        }
+        core::WriteLe32(bytes.data() + at, v);
     }
     static size_t EntryAt(size_t n) { return CArcFile::kHeaderSize + n * SArcEntry::kStoredSize; }
 
@@ -152,8 +151,8 @@ TEST_F(ArcFileTest, NamesMatchWithoutRegardToAsciiCaseOnly) {
 TEST_F(ArcFileTest, IndexOddities) {
     std::vector<uint8_t> bytes =
         Plain({{"a.txt", Bytes("first")}, {"b.txt", Bytes("second")}, {"c.txt", Bytes("third")}});
-    std::memcpy(&bytes[EntryAt(1)], "A.TXT", 5);  // same name as entry 0 in another case
-    Put32(bytes, EntryAt(2) + 36, 0);             // stored size 0: absent
+    std::memcpy(&bytes[EntryAt(1)], "A.TXT", 5);             // same name as entry 0 in another case
+    Put32(bytes, EntryAt(2) + SArcEntry::kStoredSizeAt, 0);  // stored size 0: absent
     const std::string path = Save(bytes);
     CArcFile arc;
     ASSERT_EQ(arc.Open(path.c_str()), 1);
@@ -174,20 +173,25 @@ TEST_F(ArcFileTest, DamageIsRefusedWithAFault) {
         const char* b_contents;  // what reading "b.txt" then gives
     };
     const Case cases[] = {
-        {"count beyond the file", [](auto& b) { Put32(b, 0, 0x10000000); }, false, 0, "old"},
+        {"count beyond the file", [](auto& b) { Put32(b, CArcFile::kCountAt, 0x10000000); }, false,
+         0, "old"},
         {"file shorter than its header", [](auto& b) { b.resize(6); }, false, 0, "old"},
         {"index cut short", [](auto& b) { b.resize(EntryAt(1) + 10); }, false, 0, "old"},
         {"name without its zero byte",
          [](auto& b) { std::memset(&b[EntryAt(1)], 'x', SArcEntry::kNameSize); }, false, 1,
          "(absent)"},
-        {"data beyond the end", [](auto& b) { Put32(b, EntryAt(1) + 40, b.size() - 2); }, false, 1,
+        {"data beyond the end",
+         [](auto& b) { Put32(b, EntryAt(1) + SArcEntry::kOffsetAt, b.size() - 2); }, false, 1,
          "(absent)"},
-        {"offset wrapping around", [](auto& b) { Put32(b, EntryAt(1) + 40, 0xFFFFFFFF); }, false, 1,
+        {"offset wrapping around",
+         [](auto& b) { Put32(b, EntryAt(1) + SArcEntry::kOffsetAt, 0xFFFFFFFF); }, false, 1,
          "(absent)"},
         {"stored entry larger unpacked than stored",
-         [](auto& b) { Put32(b, EntryAt(1) + 32, 0x7FFFFFFF); }, false, 1, "(absent)"},
+         [](auto& b) { Put32(b, EntryAt(1) + SArcEntry::kUnpackedSizeAt, 0x7FFFFFFF); }, false, 1,
+         "(absent)"},
         {"packed entry larger than its bytes could yield",
-         [](auto& b) { Put32(b, EntryAt(1) + 32, 0xFFFFFFFF); }, true, 1, "(absent)"},
+         [](auto& b) { Put32(b, EntryAt(1) + SArcEntry::kUnpackedSizeAt, 0xFFFFFFFF); }, true, 1,
+         "(absent)"},
     };
     const std::string old_path = Write({{"b.txt", Bytes("old")}}, false, "", "old.arc");
     for (const Case& c : cases) {

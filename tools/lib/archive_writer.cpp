@@ -4,19 +4,11 @@
 #include <set>
 
 #include "core/arc_file.h"
+#include "core/byte_order.h"
 #include "core/game_path.h"
 #include "lib/lzss_encoder.h"
 
 namespace tools {
-namespace {
-
-void PutLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-
-}  // namespace
 
 bool BuildArchive(const std::vector<ArchiveMember>& members, bool packed, const char* key,
                   std::vector<uint8_t>& archive, std::string& error) {
@@ -38,8 +30,8 @@ bool BuildArchive(const std::vector<ArchiveMember>& members, bool packed, const 
     }
     const size_t index_size = members.size() * SArcEntry::kStoredSize;
     archive.assign(CArcFile::kHeaderSize + index_size, 0);
-    PutLe32(archive.data(), static_cast<uint32_t>(members.size()));
-    PutLe32(archive.data() + 4, packed ? 1 : 0);
+    core::WriteLe32(archive.data() + CArcFile::kCountAt, static_cast<uint32_t>(members.size()));
+    core::WriteLe32(archive.data() + CArcFile::kPackedAt, packed ? 1 : 0);
     for (size_t n = 0; n < members.size(); ++n) {
         const ArchiveMember& m = members[n];
         const std::vector<uint8_t> stored =
@@ -50,9 +42,10 @@ bool BuildArchive(const std::vector<ArchiveMember>& members, bool packed, const 
         }
         uint8_t* entry = archive.data() + CArcFile::kHeaderSize + n * SArcEntry::kStoredSize;
         std::memcpy(entry, m.name.data(), m.name.size());
-        PutLe32(entry + 32, static_cast<uint32_t>(m.contents.size()));
-        PutLe32(entry + 36, static_cast<uint32_t>(stored.size()));
-        PutLe32(entry + 40, static_cast<uint32_t>(archive.size()));
+        core::WriteLe32(entry + SArcEntry::kUnpackedSizeAt,
+                        static_cast<uint32_t>(m.contents.size()));
+        core::WriteLe32(entry + SArcEntry::kStoredSizeAt, static_cast<uint32_t>(stored.size()));
+        core::WriteLe32(entry + SArcEntry::kOffsetAt, static_cast<uint32_t>(archive.size()));
         archive.insert(archive.end(), stored.begin(), stored.end());
     }
     const size_t key_length = std::strlen(key);
