@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/byte_order.h"
+
 RiffResult ReadRiffWave(const uint8_t* image, size_t size, SRiffWave* out) {
     *out = SRiffWave{};
     if (image == nullptr || size < 12 || std::memcmp(image, "RIFF", 4) != 0 ||
@@ -10,11 +12,11 @@ RiffResult ReadRiffWave(const uint8_t* image, size_t size, SRiffWave* out) {
         return RiffResult::kNotWave;
     }
     // The form ends where the RIFF size says, or at the image's end if that comes first.
-    const size_t end = std::min<size_t>(size, size_t{8} + Le32(image + 4));
+    const size_t end = std::min<size_t>(size, size_t{8} + core::ReadLe32(image + 4));
     bool have_format = false;
     for (size_t at = 12; at + 8 <= end;) {
         const uint8_t* chunk = image + at;
-        const size_t length = std::min<size_t>(Le32(chunk + 4), end - at - 8);
+        const size_t length = std::min<size_t>(core::ReadLe32(chunk + 4), end - at - 8);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !have_format) {
             if (length < 16) {
                 return RiffResult::kNoFormat;
@@ -22,12 +24,12 @@ RiffResult ReadRiffWave(const uint8_t* image, size_t size, SRiffWave* out) {
             out->fmt = chunk + 8;
             out->fmt_size = static_cast<uint32_t>(length);
             SWaveFormat& f = out->format;
-            f.format_tag = Le16(out->fmt);
-            f.channels = Le16(out->fmt + 2);
-            f.samples_per_second = Le32(out->fmt + 4);
-            f.bytes_per_second = Le32(out->fmt + 8);
-            f.block_align = Le16(out->fmt + 12);
-            f.bits_per_sample = Le16(out->fmt + 14);
+            f.format_tag = core::ReadLe16(out->fmt);
+            f.channels = core::ReadLe16(out->fmt + 2);
+            f.samples_per_second = core::ReadLe32(out->fmt + 4);
+            f.bytes_per_second = core::ReadLe32(out->fmt + 8);
+            f.block_align = core::ReadLe16(out->fmt + 12);
+            f.bits_per_sample = core::ReadLe16(out->fmt + 14);
             have_format = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!have_format) {

@@ -25,11 +25,3 @@ enum class RiffResult {
 };
 
 RiffResult ReadRiffWave(const uint8_t* image, size_t size, SRiffWave* out);
-
-// Little-endian fields of an image whose bounds the caller has checked.
-inline uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/byte_order.h"
+
 namespace {
 
 constexpr int16_t kImaSteps[89] = {
@@ -70,7 +72,7 @@ bool CWaveCodec::Open(const SWaveFormat& format, const uint8_t* fmt, uint32_t fm
     }
     pcm_ = SWaveFormat::Pcm16(ch, format.samples_per_second);
     const uint32_t align = format.block_align;
-    const uint16_t extra = fmt_size >= 18 ? Le16(fmt + 16) : 0;
+    const uint16_t extra = fmt_size >= 18 ? core::ReadLe16(fmt + 16) : 0;
     switch (format.format_tag) {
         case SWaveFormat::kPcm:
             if ((format.bits_per_sample != 16 && format.bits_per_sample != 8) ||
@@ -103,11 +105,12 @@ bool CWaveCodec::Open(const SWaveFormat& format, const uint8_t* fmt, uint32_t fm
                                     std::end(kMsStandardCoefficients));
             // The coefficient table the file carries, when it carries one whole.
             if (extra >= 4 && fmt_size >= 22) {
-                const uint32_t count = Le16(fmt + 20);
+                const uint32_t count = core::ReadLe16(fmt + 20);
                 if (count >= 1 && count <= 256 && 22 + 4 * count <= fmt_size) {
                     ms_coefficients_.resize(2 * count);
                     for (uint32_t i = 0; i < 2 * count; ++i) {
-                        ms_coefficients_[i] = static_cast<int16_t>(Le16(fmt + 22 + 2 * i));
+                        ms_coefficients_[i] =
+                            static_cast<int16_t>(core::ReadLe16(fmt + 22 + 2 * i));
                     }
                 }
             }
@@ -187,7 +190,7 @@ uint32_t CWaveCodec::DecodeImaBlock(const uint8_t* block, uint32_t bytes, int16_
     }
     ImaChannel state[2];
     for (uint32_t c = 0; c < ch; ++c) {
-        state[c].predictor = static_cast<int16_t>(Le16(block + 4 * c));
+        state[c].predictor = static_cast<int16_t>(core::ReadLe16(block + 4 * c));
         state[c].index = block[4 * c + 2] > 88 ? 0 : block[4 * c + 2];
         out[c] = static_cast<int16_t>(state[c].predictor);
     }
@@ -217,9 +220,9 @@ uint32_t CWaveCodec::DecodeMsBlock(const uint8_t* block, uint32_t bytes, int16_t
         const uint32_t predictor = std::min<uint32_t>(block[c], pairs - 1);
         coef1[c] = ms_coefficients_[2 * predictor];
         coef2[c] = ms_coefficients_[2 * predictor + 1];
-        delta[c] = static_cast<int16_t>(Le16(block + ch + 2 * c));
-        sample1[c] = static_cast<int16_t>(Le16(block + 3 * ch + 2 * c));
-        sample2[c] = static_cast<int16_t>(Le16(block + 5 * ch + 2 * c));
+        delta[c] = static_cast<int16_t>(core::ReadLe16(block + ch + 2 * c));
+        sample1[c] = static_cast<int16_t>(core::ReadLe16(block + 3 * ch + 2 * c));
+        sample2[c] = static_cast<int16_t>(core::ReadLe16(block + 5 * ch + 2 * c));
         out[c] = static_cast<int16_t>(sample2[c]);
         out[ch + c] = static_cast<int16_t>(sample1[c]);
     }
