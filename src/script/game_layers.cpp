@@ -2,8 +2,8 @@
 // and z order, placing by column, stepping and finishing their tweens, and drawing them.
 #include <cstring>
 
-#include "script/game_services.h"
 #include "script/game_main.h"
+#include "script/game_services.h"
 #include "script/object_control.h"
 #include "script/object_surface.h"
 #include "script/script_parser.h"
