@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "core/byte_order.h"
 #include "core/float_sine.h"
@@ -112,11 +113,19 @@ void CEffectTables::ComputeMaps(int width, int height) {
     const auto part_start = [&](int part) {
         return static_cast<int>(int64_t{height} * part / parts);
     };
+    // Rows from `computed_here` on, whose helper could not be started, are done here.
+    int computed_here = height;
     for (int part = 1; part < parts; ++part) {
-        helpers.emplace_back(&CEffectTables::ComputeMapRows, this, width, height, part_start(part),
-                             part_start(part + 1));
+        try {
+            helpers.emplace_back(&CEffectTables::ComputeMapRows, this, width, height,
+                                 part_start(part), part_start(part + 1));
+        } catch (const std::system_error&) {
+            computed_here = part_start(part);
+            break;
+        }
     }
     ComputeMapRows(width, height, 0, part_start(1));
+    ComputeMapRows(width, height, computed_here, height);
     for (std::thread& helper : helpers) {
         helper.join();
     }
@@ -174,8 +183,13 @@ void BuildEffectTables(int width, int height) {
     GetEffectTables().Build(width, height, stored);
 }
 
-EffectTablesBuild::EffectTablesBuild(int width, int height)
-    : thread_(BuildEffectTables, width, height) {}
+EffectTablesBuild::EffectTablesBuild(int width, int height) {
+    try {
+        thread_ = std::thread(BuildEffectTables, width, height);
+    } catch (const std::system_error&) {
+        BuildEffectTables(width, height);  // no thread to spare: build them now
+    }
+}
 
 void EffectTablesBuild::Finish() {
     if (thread_.joinable()) {
