@@ -108,60 +108,76 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
     MaskBlendRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
 }
 
-// ---- fade toward a colour: c - floor(c * f / 255) + T1(C, f) on the colour bytes; the top
-// byte has weight 0 and nothing added, so it stays
+// ---- fade toward a colour: c - T1(c, f) + T1(C, f) on the colour bytes, worked in bytes
+// (the sum never passes 255). For f below 255, T1(c, f) = (c * ceil(f * 65536 / 255)) >> 16
+// exactly for every byte c; at 255 every colour byte becomes its colour. The top byte has
+// multiplier 0 and nothing added, so it stays.
 
-// The lanes' T1(C, f), in the bytes' order blue, green, red and 0 for the top byte.
-void FadeLanes(int f, const FadeColour& colour, int16_t lanes[4]) {
+struct FadeConstants {
+    uint16_t multiplier[4];  // per byte of the pixel
+    uint8_t add[4];
+};
+
+FadeConstants MakeFadeConstants(int f, const FadeColour& colour) {
+    FadeConstants k{};
     for (int i = 0; i < 3; ++i) {
-        lanes[i] = static_cast<int16_t>(WeightT1(colour.bytes[i], static_cast<uint8_t>(f)));
+        k.multiplier[i] = f >= 255 ? 0 : static_cast<uint16_t>((f * 65536 + 254) / 255);
+        k.add[i] = WeightT1(colour.bytes[i], static_cast<uint8_t>(f));
     }
-    lanes[3] = 0;
+    return k;
 }
 
-__attribute__((target("sse2"))) __m128i Fade8(__m128i c, __m128i weight, __m128i add) {
-    return _mm_add_epi16(_mm_sub_epi16(c, Div255(_mm_mullo_epi16(c, weight))), add);
+// At 255 the colour bytes are replaced outright: T2(c, 255) is 0.
+constexpr uint32_t kKeepTopByte = 0xFF000000u;
+
+__attribute__((target("sse2"))) __m128i Fade16(__m128i p, __m128i m, __m128i add, __m128i keep) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t1 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(p, zero), m),
+                                        _mm_mulhi_epu16(_mm_unpackhi_epi8(p, zero), m));
+    return _mm_add_epi8(_mm_sub_epi8(_mm_and_si128(p, keep), t1), add);
 }
 
-__attribute__((target("avx2"))) __m256i Fade16(__m256i c, __m256i weight, __m256i add) {
-    return _mm256_add_epi16(_mm256_sub_epi16(c, Div255(_mm256_mullo_epi16(c, weight))), add);
+__attribute__((target("avx2"))) __m256i Fade32(__m256i p, __m256i m, __m256i add, __m256i keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t1 = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(p, zero), m),
+                                           _mm256_mulhi_epu16(_mm256_unpackhi_epi8(p, zero), m));
+    return _mm256_add_epi8(_mm256_sub_epi8(_mm256_and_si256(p, keep), t1), add);
+}
+
+// The four bytes of a pixel repeated over a vector.
+int32_t PixelBytes(const uint8_t bytes[4]) {
+    int32_t v;
+    std::memcpy(&v, bytes, 4);
+    return v;
 }
 
 __attribute__((target("sse2"))) void FadeRow8888Sse2(uint8_t* row, int n, int f,
                                                      const FadeColour& colour) {
-    int16_t t[4];
-    FadeLanes(f, colour, t);
-    const auto ff = static_cast<int16_t>(f);
-    const __m128i weight = _mm_setr_epi16(ff, ff, ff, 0, ff, ff, ff, 0);
-    const __m128i add = _mm_setr_epi16(t[0], t[1], t[2], 0, t[0], t[1], t[2], 0);
-    const __m128i zero = _mm_setzero_si128();
+    const FadeConstants k = MakeFadeConstants(f, colour);
+    const auto lane = [&k](int i) { return static_cast<int16_t>(k.multiplier[i]); };
+    const __m128i m = _mm_setr_epi16(lane(0), lane(1), lane(2), 0, lane(0), lane(1), lane(2), 0);
+    const __m128i add = _mm_set1_epi32(PixelBytes(k.add));
+    const __m128i keep = _mm_set1_epi32(f >= 255 ? static_cast<int32_t>(kKeepTopByte) : -1);
     int x = 0;
     for (; x + 4 <= n; x += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(row + x * 4);
-        const __m128i p = _mm_loadu_si128(at);
-        _mm_storeu_si128(at, _mm_packus_epi16(Fade8(_mm_unpacklo_epi8(p, zero), weight, add),
-                                              Fade8(_mm_unpackhi_epi8(p, zero), weight, add)));
+        _mm_storeu_si128(at, Fade16(_mm_loadu_si128(at), m, add, keep));
     }
     FadeRowScalar<Format8888>(row + x * 4, n - x, f, colour);
 }
 
 __attribute__((target("avx2"))) void FadeRow8888Avx2(uint8_t* row, int n, int f,
                                                      const FadeColour& colour) {
-    int16_t t[4];
-    FadeLanes(f, colour, t);
-    const auto ff = static_cast<int16_t>(f);
-    const __m256i weight =
-        _mm256_setr_epi16(ff, ff, ff, 0, ff, ff, ff, 0, ff, ff, ff, 0, ff, ff, ff, 0);
-    const __m256i add = _mm256_setr_epi16(t[0], t[1], t[2], 0, t[0], t[1], t[2], 0, t[0], t[1],
-                                          t[2], 0, t[0], t[1], t[2], 0);
-    const __m256i zero = _mm256_setzero_si256();
+    const FadeConstants k = MakeFadeConstants(f, colour);
+    const auto lane = [&k](int i) { return static_cast<int16_t>(k.multiplier[i]); };
+    const int16_t b = lane(0), g = lane(1), r = lane(2);
+    const __m256i m = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+    const __m256i add = _mm256_set1_epi32(PixelBytes(k.add));
+    const __m256i keep = _mm256_set1_epi32(f >= 255 ? static_cast<int32_t>(kKeepTopByte) : -1);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         __m256i* at = reinterpret_cast<__m256i*>(row + x * 4);
-        const __m256i p = _mm256_loadu_si256(at);
-        _mm256_storeu_si256(
-            at, _mm256_packus_epi16(Fade16(_mm256_unpacklo_epi8(p, zero), weight, add),
-                                    Fade16(_mm256_unpackhi_epi8(p, zero), weight, add)));
+        _mm256_storeu_si256(at, Fade32(_mm256_loadu_si256(at), m, add, keep));
     }
     FadeRow8888Sse2(row + x * 4, n - x, f, colour);
 }

@@ -69,27 +69,90 @@ __attribute__((target("sse2"))) __m128i LoadAlpha4(const uint8_t* alpha) {
                               zero);
 }
 
+// Four pixels of the unit zoom. A group whose alpha bytes are all 0 is left as it is, one
+// whose bytes are all 255 takes the source's colour bytes (T2(d, 255) + T1(s, 255) = s): the
+// blend's own values, sooner.
+__attribute__((target("sse2"))) void ZoomUnit4Sse2(uint8_t* dst, uint8_t* dst_alpha,
+                                                   const uint8_t* src, const uint8_t* src_alpha) {
+    uint32_t add;
+    std::memcpy(&add, src_alpha, 4);
+    if (add == 0) {
+        return;
+    }
+    __m128i* at = reinterpret_cast<__m128i*>(dst);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    if (add == 0xFFFFFFFFu) {
+        const __m128i top = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(d, top), _mm_andnot_si128(top, s)));
+    } else {
+        _mm_storeu_si128(at, TableBlend16(d, s, ColourWeights4(LoadAlpha4(src_alpha))));
+    }
+    if (dst_alpha) {
+        uint32_t own;
+        std::memcpy(&own, dst_alpha, 4);
+        const int raised = _mm_cvtsi128_si32(_mm_adds_epu8(
+            _mm_cvtsi32_si128(static_cast<int>(own)), _mm_cvtsi32_si128(static_cast<int>(add))));
+        std::memcpy(dst_alpha, &raised, 4);
+    }
+}
+
 __attribute__((target("sse2"))) void ZoomUnitRowSse2(uint8_t* dst, uint8_t* dst_alpha,
                                                      const uint8_t* src, const uint8_t* src_alpha,
                                                      int n) {
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        __m128i* at = reinterpret_cast<__m128i*>(dst + x * 4);
-        const __m128i d = _mm_loadu_si128(at);
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x * 4));
-        _mm_storeu_si128(at, TableBlend16(d, s, ColourWeights4(LoadAlpha4(src_alpha + x))));
-        if (dst_alpha) {
-            uint32_t own, add;
-            std::memcpy(&own, dst_alpha + x, 4);
-            std::memcpy(&add, src_alpha + x, 4);
-            const int raised =
-                _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(own)),
-                                                _mm_cvtsi32_si128(static_cast<int>(add))));
-            std::memcpy(dst_alpha + x, &raised, 4);
-        }
+        ZoomUnit4Sse2(dst + x * 4, dst_alpha ? dst_alpha + x : nullptr, src + x * 4, src_alpha + x);
     }
     ZoomUnitRowScalar(dst + x * 4, dst_alpha ? dst_alpha + x : nullptr, src + x * 4, src_alpha + x,
                       n - x);
+}
+
+// Eight pixels' table blend by their alpha bytes, the fourth byte of each left.
+__attribute__((target("avx2"))) __m256i TableBlend32(__m256i d, __m256i s, const uint8_t* alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i a32 =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)));
+    const __m256i w = _mm256_mullo_epi32(a32, _mm256_set1_epi32(0x00010101));
+    const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+    const __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+    const __m256i wl = _mm256_unpacklo_epi8(w, zero), wh = _mm256_unpackhi_epi8(w, zero);
+    const __m256i lo = _mm256_add_epi16(_mm256_sub_epi16(dl, Div255(_mm256_mullo_epi16(dl, wl))),
+                                        Div255(_mm256_mullo_epi16(sl, wl)));
+    const __m256i hi = _mm256_add_epi16(_mm256_sub_epi16(dh, Div255(_mm256_mullo_epi16(dh, wh))),
+                                        Div255(_mm256_mullo_epi16(sh, wh)));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+__attribute__((target("avx2"))) void ZoomUnitRowAvx2(uint8_t* dst, uint8_t* dst_alpha,
+                                                     const uint8_t* src, const uint8_t* src_alpha,
+                                                     int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint64_t add;
+        std::memcpy(&add, src_alpha + x, 8);
+        if (add == 0) {
+            continue;
+        }
+        if (add == ~uint64_t{0}) {
+            // Opaque: the source's colour bytes under this surface's fourth bytes, alpha full.
+            ZoomUnit4Sse2(dst + x * 4, dst_alpha ? dst_alpha + x : nullptr, src + x * 4,
+                          src_alpha + x);
+            ZoomUnit4Sse2(dst + x * 4 + 16, dst_alpha ? dst_alpha + x + 4 : nullptr,
+                          src + x * 4 + 16, src_alpha + x + 4);
+            continue;
+        }
+        __m256i* at = reinterpret_cast<__m256i*>(dst + x * 4);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
+        _mm256_storeu_si256(at, TableBlend32(_mm256_loadu_si256(at), s, src_alpha + x));
+        if (dst_alpha) {
+            const __m128i own = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst_alpha + x));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_alpha + x),
+                             _mm_adds_epu8(own, _mm_cvtsi64_si128(static_cast<int64_t>(add))));
+        }
+    }
+    ZoomUnitRowSse2(dst + x * 4, dst_alpha ? dst_alpha + x : nullptr, src + x * 4, src_alpha + x,
+                    n - x);
 }
 
 // Four pixels' weights e = (o * (a + (a != 0))) >> 8 in 32-bit lanes.
@@ -144,7 +207,7 @@ Sample8888Fn SelectSample8888() {
 }
 
 ZoomUnitRowFn SelectZoomUnitRow8888() {
-    return ActiveSimdLevel() >= SimdLevel::kSse2 ? ZoomUnitRowSse2 : nullptr;
+    return SelectForLevel<ZoomUnitRowFn>(nullptr, ZoomUnitRowSse2, ZoomUnitRowAvx2);
 }
 
 ZoomUnitRowExFn SelectZoomUnitRowEx8888() {

@@ -78,16 +78,19 @@ TEST_F(ScreenBlendSimd, CrossFadeMaskBlendAndFadesMatchTheScalarBytes) {
             "MaskBlend",
             [](CDirectDrawSurface& t, Pictures& p) { t.MaskBlend(&p.a, &p.b, &p.map); }, random);
     }
-    const int f = level();
     const auto channel = [&random] { return static_cast<uint8_t>(random()); };
     const uint8_t r = channel(), g = channel(), b = channel();
-    CompareLevels(
-        "FadeToColor", [&](CDirectDrawSurface& t, Pictures&) { t.FadeToColor(f, r, g, b); },
-        random);
-    CompareLevels(
-        "FadeRectToColor",
-        [&](CDirectDrawSurface& t, Pictures& p) { t.FadeRectToColor(1, 0, p.w, 2, f, r, g, b); },
-        random);
+    for (const int f : {level(), 255}) {
+        CompareLevels(
+            "FadeToColor", [&](CDirectDrawSurface& t, Pictures&) { t.FadeToColor(f, r, g, b); },
+            random);
+        CompareLevels(
+            "FadeRectToColor",
+            [&](CDirectDrawSurface& t, Pictures& p) {
+                t.FadeRectToColor(1, 0, p.w, 2, f, r, g, b);
+            },
+            random);
+    }
 }
 
 TEST_F(ScreenBlendSimd, ZoomsMatchTheScalarBytes) {
