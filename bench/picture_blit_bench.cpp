@@ -7,12 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "frame_bench.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_surface.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+using bench::kHeight;
+using bench::kWidth;
 
 // A source picture with mixed alpha: runs of transparent, opaque and in-between pixels, as
 // sprites and layered characters have.
@@ -57,42 +59,34 @@ Scene& TheScene() {
     return scene;
 }
 
-// Runs `draw` once per iteration and counts the screen's bytes.
-template <class Draw>
-void Measure(benchmark::State& state, Draw draw) {
-    for (auto _ : state) {
-        draw();
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
-}
-
 void BM_Memcpy(benchmark::State& state) {
     Scene& s = TheScene();
-    Measure(state, [&] { std::memcpy(s.dst.Lock(), s.src.Lock(), size_t(kWidth) * kHeight * 4); });
+    bench::MeasureFrame(
+        state, [&] { std::memcpy(s.dst.Lock(), s.src.Lock(), size_t(kWidth) * kHeight * 4); });
 }
 
 void BM_Copy(benchmark::State& state) {
     Scene& s = TheScene();
-    Measure(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 0); });
+    bench::MeasureFrame(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 0); });
 }
 
 void BM_ColourKeyCopy(benchmark::State& state) {
     Scene& s = TheScene();
-    Measure(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 1); });
+    bench::MeasureFrame(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 1); });
 }
 
 // Argument 1: the MMX path (what players see); 0: the plain path.
 void BM_AlphaBlit(benchmark::State& state) {
     Scene& s = TheScene();
     graphics::ScopedMmxFlag mmx(state.range(0) != 0);
-    Measure(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 2); });
+    bench::MeasureFrame(state, [&] { s.dst.Blt(0, 0, kWidth, kHeight, &s.src, 0, 0, 2); });
 }
 
 void BM_BitBltAlphaHalf(benchmark::State& state) {
     Scene& s = TheScene();
     graphics::ScopedMmxFlag mmx(state.range(0) != 0);
-    Measure(state, [&] { s.dst.BitBltAlpha(0, 0, kWidth, kHeight, &s.src, 0, 0, 128); });
+    bench::MeasureFrame(state,
+                        [&] { s.dst.BitBltAlpha(0, 0, kWidth, kHeight, &s.src, 0, 0, 128); });
 }
 
 // Argument 0: the picture OVER the screen; 1: the same at half opacity through a solid mask.
@@ -104,14 +98,7 @@ void BM_PixmanOver(benchmark::State& state) {
         PIXMAN_x8r8g8b8, kWidth, kHeight, reinterpret_cast<uint32_t*>(s.dst.Lock()), kWidth * 4);
     const pixman_color_t half{0, 0, 0, 0x8080};
     pixman_image_t* mask = state.range(0) ? pixman_image_create_solid_fill(&half) : nullptr;
-    Measure(state, [&] {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-    });
-    if (mask) {
-        pixman_image_unref(mask);
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    bench::MeasurePixmanOver(state, src, mask, dst);
 }
 
 BENCHMARK(BM_Memcpy);

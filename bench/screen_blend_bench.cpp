@@ -9,12 +9,14 @@
 #include <random>
 #include <vector>
 
+#include "frame_bench.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_surface.h"
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+using bench::kHeight;
+using bench::kWidth;
 
 // Two random screens, a mask with every value, and a sprite-like picture with mixed alpha
 // (also premultiplied for pixman).
@@ -68,22 +70,14 @@ Scene& TheScene() {
     return scene;
 }
 
-template <class Draw>
-void Measure(benchmark::State& state, Draw draw) {
-    for (auto _ : state) {
-        draw();
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
-}
-
 // ---- cross-fade at level 128 / OVER of an opaque picture through a solid half mask
 
 void BM_CrossFade128(benchmark::State& state) {
     Scene& s = TheScene();
     graphics::ScopedMmxFlag mmx(true);
     SurfaceRect out;
-    Measure(state, [&] { s.dst.CrossFade(&out, &s.a, 0, 0, kWidth, kHeight, &s.b, 0, 0, 128); });
+    bench::MeasureFrame(
+        state, [&] { s.dst.CrossFade(&out, &s.a, 0, 0, kWidth, kHeight, &s.b, 0, 0, 128); });
 }
 
 void BM_PixmanOverSolidHalf(benchmark::State& state) {
@@ -92,12 +86,7 @@ void BM_PixmanOverSolidHalf(benchmark::State& state) {
     pixman_image_t* dst = s.Image(PIXMAN_x8r8g8b8, s.dst.Lock());
     const pixman_color_t half{0, 0, 0, 0x8080};
     pixman_image_t* mask = pixman_image_create_solid_fill(&half);
-    Measure(state, [&] {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-    });
-    pixman_image_unref(mask);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    bench::MeasurePixmanOver(state, src, mask, dst);
 }
 
 // ---- mask blend / OVER through an a8 mask
@@ -105,7 +94,7 @@ void BM_PixmanOverSolidHalf(benchmark::State& state) {
 void BM_MaskBlend(benchmark::State& state) {
     Scene& s = TheScene();
     graphics::ScopedMmxFlag mmx(true);
-    Measure(state, [&] { s.dst.MaskBlend(&s.a, &s.b, &s.map); });
+    bench::MeasureFrame(state, [&] { s.dst.MaskBlend(&s.a, &s.b, &s.map); });
 }
 
 void BM_PixmanOverA8Mask(benchmark::State& state) {
@@ -114,24 +103,20 @@ void BM_PixmanOverA8Mask(benchmark::State& state) {
     pixman_image_t* dst = s.Image(PIXMAN_x8r8g8b8, s.dst.Lock());
     pixman_image_t* mask = pixman_image_create_bits(
         PIXMAN_a8, kWidth, kHeight, reinterpret_cast<uint32_t*>(s.map.GetPixels()), kWidth);
-    Measure(state, [&] {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-    });
-    pixman_image_unref(mask);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    bench::MeasurePixmanOver(state, src, mask, dst);
 }
 
 // ---- fade toward black / memcpy of the frame
 
 void BM_FadeToColor(benchmark::State& state) {
     Scene& s = TheScene();
-    Measure(state, [&] { s.dst.FadeToColor(63, 0, 0, 0); });
+    bench::MeasureFrame(state, [&] { s.dst.FadeToColor(63, 0, 0, 0); });
 }
 
 void BM_Memcpy(benchmark::State& state) {
     Scene& s = TheScene();
-    Measure(state, [&] { std::memcpy(s.dst.Lock(), s.a.Lock(), size_t(kWidth) * kHeight * 4); });
+    bench::MeasureFrame(
+        state, [&] { std::memcpy(s.dst.Lock(), s.a.Lock(), size_t(kWidth) * kHeight * 4); });
 }
 
 // ---- zoom with alpha at 1024 and 1536 / pixman's bilinear transformed OVER at the same scale.
@@ -140,14 +125,14 @@ void BM_Memcpy(benchmark::State& state) {
 void BM_ZoomAlphaBlt(benchmark::State& state) {
     Scene& s = TheScene();
     const int zoom = static_cast<int>(state.range(0));
-    Measure(state, [&] { s.dst.ZoomAlphaBlt(0, 0, &s.sprite, zoom); });
+    bench::MeasureFrame(state, [&] { s.dst.ZoomAlphaBlt(0, 0, &s.sprite, zoom); });
 }
 
 void BM_ZoomAlphaBltEx(benchmark::State& state) {
     Scene& s = TheScene();
     const int zoom = static_cast<int>(state.range(0));
-    Measure(state,
-            [&] { s.dst.ZoomAlphaBltEx(0, 0, &s.sprite, 0, 0, kWidth, kHeight, zoom, 200, 0); });
+    bench::MeasureFrame(
+        state, [&] { s.dst.ZoomAlphaBltEx(0, 0, &s.sprite, 0, 0, kWidth, kHeight, zoom, 200, 0); });
 }
 
 void BM_PixmanBilinearOver(benchmark::State& state) {
@@ -160,12 +145,7 @@ void BM_PixmanBilinearOver(benchmark::State& state) {
     pixman_transform_init_scale(&scale, inverse, inverse);
     pixman_image_set_transform(src, &scale);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    Measure(state, [&] {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth,
-                                 kHeight);
-    });
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    bench::MeasurePixmanOver(state, src, nullptr, dst);
 }
 
 BENCHMARK(BM_CrossFade128);
