@@ -22,6 +22,8 @@
 #include "effects/movie_host.h"
 #include "effects/transition_set.h"
 #include "graphics/direct_draw_surface.h"
+#include "graphics/sprite_anime.h"
+#include "graphics/sprite_files.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
 #include "script/draw_message.h"
@@ -40,7 +42,10 @@ class CAlphaMap;
 class CDIB;
 class CDirectDrawSurface;
 
-class CGameApp : public CKLVApp, public script::GameServices, public effects::MovieHost {
+class CGameApp : public CKLVApp,
+                 public script::GameServices,
+                 public effects::MovieHost,
+                 public graphics::SpriteFiles {
   public:
     // Where the installation's values live.
     static constexpr char kInstallKey[] = "Software\\Fernquill\\Sorvelt";
@@ -171,6 +176,7 @@ class CGameApp : public CKLVApp, public script::GameServices, public effects::Mo
     CKidokuManager& GetReadMarks() { return read_marks_; }
     CGameMain& GetGameMain() override { return *game_main_; }
     CTextRenderer& GetTextRenderer() { return text_renderer_; }
+    CSpriteAnime& GetSpriteAnime() { return sprite_anime_; }
     CMessageText& GetMessageText() override { return message_text_; }
     CNameList& GetNameList() override { return names_; }
     CDrawMessage& GetDrawMessage() override { return draw_message_; }
@@ -230,8 +236,9 @@ class CGameApp : public CKLVApp, public script::GameServices, public effects::Mo
     CDrawMessage draw_message_{*this};                  // 13
     // 14 yes/no box
     CMovieDxShow movie_{*this, *this};  // 15
-    // 16 to 20 debug viewers, 21 sprite animation
-    CSoundManager sound_;  // 22: the game's own handle on the sound device
+    // 16 to 20 debug viewers
+    CSpriteAnime sprite_anime_{*this};  // 21: reads through the file loader
+    CSoundManager sound_;               // 22: the game's own handle on the sound device
     CTransitionSet transitions_{kGameWidth, kGameHeight};  // 23 to 32
     // 33 timed wait, 34 to 38 weather and effect objects
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.
