@@ -51,9 +51,13 @@ int CGameTask::Finish() {
     if (owner_ != nullptr) {
         result = 0;
         if (callback_ != nullptr) {
-            result = (owner_->*callback_)();
+            // Cleared before the call, so that a callback which starts this task again for
+            // a new owner keeps that owner.
+            CGameTask* owner = owner_;
+            const Callback callback = callback_;
             owner_ = nullptr;
             callback_ = nullptr;
+            result = (owner->*callback)();
         }
     }
     clicked_ = 0;

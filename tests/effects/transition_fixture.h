@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/engine_host.h"
 #include "core/game_task.h"
@@ -53,24 +54,26 @@ class TransitionTest : public testing::Test {
         new_.Clear(20, 60, 220);
     }
 
-    // One turn of the frame loop, `ms` after the last one.
-    void Frame(uint32_t ms = kFrameMs) {
-        clock_.Advance(ms);
-        tasks_.BeginFrame();
-        tasks_.RunPass(0);
-        tasks_.RunPass(1);
-        tasks_.EndFrame();
+    // Turns of the frame loop, each a frame's time after the last one.
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            clock_.Advance(kFrameMs);
+            tasks_.BeginFrame();
+            tasks_.RunPass(0);
+            tasks_.RunPass(1);
+            tasks_.EndFrame();
+        }
     }
     // One turn at `ms` after the start.
     void FrameAt(uint32_t ms) {
         clock_.Set(kStart + ms - kFrameMs);
         Frame();
     }
-    // Frames until the owner is called back; how many it took, or -1 after `limit`.
-    int FramesUntilCallback(int limit = 400) {
+    // Frames until `owner` is called back; how many it took, or -1 after `limit`.
+    int FramesRunning(const Owner& owner, int limit = 400) {
         for (int frames = 1; frames <= limit; ++frames) {
             Frame();
-            if (owner_.calls != 0) {
+            if (owner.calls != 0) {
                 return frames;
             }
         }

@@ -74,6 +74,17 @@ class GameScenario : public testing::Test {
         StartNewGame();
     }
 
+    // Installs "main.txt" as `main_script`, gives the screen a 1024 x 768 back buffer in
+    // 8888 as the program's start-up does, and starts a new game.
+    void StartGameOnScreen(const std::string& main_script) {
+        AddScript("main.txt", main_script);
+        Install();
+        ASSERT_EQ(app_.GetDraw().GetBackBuffer()->Create(1024, 768, kSurfaceSystemMemory,
+                                                         kSurfaceFormat8888),
+                  0);
+        StartNewGame();
+    }
+
     // A new game from "main.txt", played on until the start's fade has handed control back,
     // so the next frame steps the script.
     void StartNewGame() {

@@ -31,12 +31,7 @@ class ImageLayersTest : public GameScenario {
     ~ImageLayersTest() override { GetDirectDrawManager().SetPixelFormatCode(saved_format_); }
 
     void SetUp() override {
-        AddScript("main.txt", "<KW>end");
-        Install();
-        ASSERT_EQ(app_.GetDraw().GetBackBuffer()->Create(1024, 768, kSurfaceSystemMemory,
-                                                         kSurfaceFormat8888),
-                  0);
-        StartNewGame();
+        StartGameOnScreen("<KW>end");
         Frame();
     }
 

@@ -46,12 +46,7 @@ class MovieTest : public GameScenario {
     }
 
     void Play(const std::string& script) {
-        AddScript("main.txt", script + "end");
-        Install();
-        ASSERT_EQ(app_.GetDraw().GetBackBuffer()->Create(1024, 768, kSurfaceSystemMemory,
-                                                         kSurfaceFormat8888),
-                  0);
-        StartNewGame();
+        StartGameOnScreen(script + "end");
         Frame();
     }
 

@@ -1,0 +1,164 @@
+// The pattern and water transitions: the grid's cells and frames, the ripple's timing,
+// strength and bounds.
+#include <gtest/gtest.h>
+
+#include "effects/update_pattern.h"
+#include "effects/update_water.h"
+#include "transition_fixture.h"
+
+namespace {
+
+using effects_test::TransitionTest;
+
+class PatternTest : public TransitionTest {
+  protected:
+    // A strip of `frames` opaque cells, frame f filled with grey 20 * f + 10.
+    void MakeStrip(int frames, int cell_width, int cell_height) {
+        strip_.Release();
+        ASSERT_EQ(strip_.Create(frames * cell_width, cell_height, kSurfaceSystemMemory,
+                                kSurfaceFormat8888),
+                  0);
+        strip_.GetAlphaMap().Create(frames * cell_width, cell_height);
+        ASSERT_EQ(strip_.GetAlphaMap().GetWidth(), frames * cell_width);
+        strip_.GetAlphaMap().Fill(255);
+        for (int f = 0; f < frames; ++f) {
+            const auto grey = static_cast<uint8_t>(20 * f + 10);
+            strip_.FillRect(f * cell_width, 0, cell_width, cell_height, grey, grey, grey);
+        }
+    }
+    static uint32_t Grey(int frame) { return 0x010101u * static_cast<uint32_t>(20 * frame + 10); }
+    uint32_t Shown(int x, int y) { return Pixel(target_, x, y) & 0xFFFFFF; }
+
+    CUpdatePattern pattern_{kWidth, kHeight};
+    CDirectDrawSurface strip_;
+};
+
+TEST_F(PatternTest, TenFramesOverASecondShowFrameFFrom100FMsAndEndOnce) {
+    MakeStrip(10, 16, 16);
+    ASSERT_TRUE(pattern_.Start(1000, 10, 16, 16, &target_, &new_, &strip_, &owner_, Done()));
+    FrameAt(99);
+    EXPECT_EQ(Shown(3, 3), Pixel(new_, 3, 3) & 0xFFFFFF);  // before the first step: the image
+    for (int f = 1; f < 9; ++f) {
+        FrameAt(100 * f + 50);
+        EXPECT_EQ(Shown(17, 40), Grey(f)) << f;
+    }
+    EXPECT_EQ(owner_.calls, 0);
+    FrameAt(900);
+    // The last frame is drawn in that frame and once more by the finishing step.
+    EXPECT_EQ(pattern_.GetGridDraws(), 10);
+    EXPECT_EQ(owner_.calls, 1);
+    EXPECT_EQ(Shown(63, 47), Grey(9));
+    Frame(3);
+    EXPECT_EQ(owner_.calls, 1);
+}
+
+TEST_F(PatternTest, TheGridIsCountedToTheNearestCell) {
+    struct Case {
+        int cell, columns;
+    };
+    for (const Case& c :
+         {Case{300, 3}, Case{100, 10}, Case{120, 9}, Case{1024, 1}, Case{3000, 0}}) {
+        EXPECT_EQ(CUpdatePattern::CellCount(1024, c.cell), c.columns) << c.cell;
+    }
+    // On a 1024-wide screen cells of 100 leave the last 24 columns as they were; 9 cells of
+    // 120 reach the edge, the last one cut to 64 columns.
+    for (const Case& c : {Case{100, 10}, Case{120, 9}}) {
+        SCOPED_TRACE(c.cell);
+        MakeSurfaces(kSurfaceFormat8888, 1024, 8);
+        clock_.Set(kStart);
+        MakeStrip(2, c.cell, 8);
+        CUpdatePattern wide(1024, 8);
+        owner_.calls = 0;
+        ASSERT_TRUE(wide.Start(100, 2, c.cell, 8, &target_, &new_, &strip_, &owner_, Done()));
+        EXPECT_EQ(wide.GetColumns(), c.columns);
+        EXPECT_EQ(wide.GetRows(), 1);
+        ReleaseLeftButton();
+        Frame();
+        EXPECT_EQ(owner_.calls, 1);
+        EXPECT_EQ(Shown(999, 4), Grey(1));
+        EXPECT_EQ(Shown(1023, 4), c.cell == 100 ? 0u : Grey(1));
+    }
+}
+
+TEST_F(PatternTest, NoFrameOrAnEmptyCellStartsNothing) {
+    MakeStrip(2, 16, 16);
+    EXPECT_FALSE(pattern_.Start(1000, 0, 16, 16, &target_, &new_, &strip_, &owner_, Done()));
+    EXPECT_FALSE(pattern_.Start(1000, 2, 0, 16, &target_, &new_, &strip_, &owner_, Done()));
+    EXPECT_FALSE(pattern_.Start(1000, 2, 16, -1, &target_, &new_, &strip_, &owner_, Done()));
+    EXPECT_FALSE(IsListed(pattern_));
+    // A strip that failed to load is empty: the cells show the image and the run still ends.
+    CDirectDrawSurface empty;
+    ASSERT_TRUE(pattern_.Start(100, 2, 16, 16, &target_, &new_, &empty, &owner_, Done()));
+    EXPECT_GE(FramesRunning(owner_), 1);
+    EXPECT_TRUE(Same(target_, new_));
+}
+
+class WaterTest : public TransitionTest {
+  protected:
+    int Column(int x, int y) { return static_cast<int>(((Pixel(target_, x, y) >> 16) + 2) / 4); }
+    CUpdateWater water_{kWidth, kHeight};
+};
+
+TEST_F(WaterTest, NothingBeforeTheFirstStepAndTheEndAfter2805Ms) {
+    ASSERT_TRUE(water_.Start(3000, &target_, &old_, &new_, &work_, &owner_, Done()));
+    FrameAt(10);
+    EXPECT_EQ(water_.GetRippleFrames(), 0);
+    EXPECT_EQ(Pixel(target_, 0, 0), 0u);  // untouched: still black
+    FrameAt(11);
+    EXPECT_EQ(water_.GetRippleFrames(), 1);
+    FrameAt(2804);
+    EXPECT_EQ(owner_.calls, 0);
+    FrameAt(2805);
+    EXPECT_EQ(owner_.calls, 1);
+    EXPECT_TRUE(Same(target_, new_));
+    EXPECT_FALSE(water_.Start(0, &target_, &old_, &new_, &work_, &owner_, Done()));
+}
+
+TEST(WaterRippleTest, StrengthRisesAndFallsAndThePhaseFallsEvery10Ms) {
+    EXPECT_EQ(CUpdateWater::Strength(0), 0);
+    EXPECT_EQ(CUpdateWater::Strength(127), 254);
+    EXPECT_EQ(CUpdateWater::Strength(128), 254);
+    EXPECT_EQ(CUpdateWater::Strength(255), 0);
+    EXPECT_EQ(CUpdateWater::Phase(9), 0);
+    EXPECT_EQ(CUpdateWater::Phase(15), -1);
+    EXPECT_EQ(CUpdateWater::Phase(2805), -280);
+}
+
+// At full strength every block, those at the edges too, copies from inside its own rows;
+// a screen of odd size leaves its last column and row alone. Run under AddressSanitizer, a
+// read outside a row fails the test.
+TEST_F(WaterTest, BlocksAtTheEdgesReadInsideTheirRows) {
+    for (const auto& size : {std::pair{kWidth, kHeight}, std::pair{kWidth - 1, kHeight - 1}}) {
+        SCOPED_TRACE(size.first);
+        MakeSurfaces(kSurfaceFormat888, size.first, size.second);
+        clock_.Set(kStart);
+        // Each column carries 4 x its number in red, so a copy shows its source column even
+        // after the mix, which may take one off.
+        CUpdateWater water(size.first, size.second);
+        ASSERT_TRUE(water.Start(256, &target_, &old_, &new_, &work_, &owner_, Done()));
+        for (int y = 0; y < size.second; ++y) {
+            for (int x = 0; x < size.first; ++x) {
+                old_.FillRect(x, y, 1, 1, static_cast<uint8_t>(4 * x), 0, 0);
+                new_.FillRect(x, y, 1, 1, static_cast<uint8_t>(4 * x), 0, 0);
+            }
+        }
+        int largest = 0;
+        for (int y = 0; y + 1 < size.second; y += 2) {
+            for (int x = 0; x + 1 < size.first; x += 2) {
+                largest = std::max(largest, std::abs(water.Shift(x, y, 0, 254)));
+            }
+        }
+        EXPECT_GT(largest, 60);
+        FrameAt(127);  // level 127: strength 254
+        for (int y = 0; y + 1 < size.second; y += 2) {
+            for (int x = 0; x + 1 < size.first; x += 2) {
+                const int source = Column(x, y);
+                EXPECT_LE(source, size.first - 2);
+                EXPECT_EQ(Column(x + 1, y + 1), source + 1);
+            }
+        }
+        water.Finish();
+    }
+}
+
+}  // namespace
