@@ -150,43 +150,48 @@ int PlainChannel(const Sample& s, int i) {
 }
 
 // The walk over the visible part r of the scaled picture: fn(out, sample, x, y) for each
-// destination pixel whose sample is not skipped. 8888 samples take the vector sampler when
-// there is one.
+// destination pixel whose sample is not skipped.
 template <class F, class Fn>
 void ZoomWalk(const PixelView& dst, const PixelView& src, const CAlphaMap& alpha, const BltRect& r,
               uint32_t step_x, uint32_t step_y, Fn&& fn) {
-    Sample8888Fn vector_sample = nullptr;
-    if constexpr (F::kCode == kSurfaceFormat8888) {
-        vector_sample = SelectSample8888();
-    }
-    const int alpha_pitch = alpha.GetWidth();
     for (int j = 0; j < r.outH; ++j) {
         const uint32_t py = static_cast<uint32_t>(r.outSrcY + j) * step_y;
         const int y = static_cast<int>(py >> 16);
         const int fy = static_cast<int>((py >> 8) & 255);
         uint8_t* out_row = dst.Row(r.outDstY + j);
-        const uint8_t* alpha_row = alpha.GetPixels() + static_cast<ptrdiff_t>(y) * alpha_pitch;
         for (int i = 0; i < r.outW; ++i) {
             const uint32_t px = static_cast<uint32_t>(r.outSrcX + i) * step_x;
             const int x = static_cast<int>(px >> 16);
             const int fx = static_cast<int>((px >> 8) & 255);
-            Sample s;
-            if (vector_sample) {
-                // The 8888 rule: nothing when the top-left alpha is 0.
-                if (alpha_row[x] == 0) {
-                    continue;
-                }
-                uint8_t v[4];
-                vector_sample(src.At(x, y), src.pitch, alpha_row + x, alpha_pitch, fx, fy, v);
-                s = {false, v[3], {v[0], v[1], v[2]}};
-            } else {
-                s = SampleAt<F>(Read<F>(src, alpha, x, y), fx, fy);
-            }
+            const Sample s = SampleAt<F>(Read<F>(src, alpha, x, y), fx, fy);
             if (!s.skip) {
                 fn(out_row + (r.outDstX + i) * F::kBytes, s, r.outDstX + i, r.outDstY + j);
             }
         }
     }
+}
+
+// The 8888 rows of any zoom in their vector form: true when they drew r. raise is the plane
+// that kAlpha raises (or null).
+template <class F>
+bool VectorRows(const PixelView& dst, CAlphaMap* raise, const PixelView& src,
+                const CAlphaMap& alpha, const BltRect& r, uint32_t step_x, uint32_t step_y,
+                ZoomMode mode, int o) {
+    const ZoomRowFn row = F::kCode == kSurfaceFormat8888 ? SelectZoomRow8888(mode) : nullptr;
+    if (row == nullptr) {
+        return false;
+    }
+    const int alpha_pitch = alpha.GetWidth();
+    for (int j = 0; j < r.outH; ++j) {
+        const uint32_t py = static_cast<uint32_t>(r.outSrcY + j) * step_y;
+        const int y = static_cast<int>(py >> 16);
+        row({dst.At(r.outDstX, r.outDstY + j),
+             raise ? raise->GetRow(r.outDstY + j) + r.outDstX : nullptr, src.Row(y), src.pitch,
+             alpha.GetPixels() + static_cast<ptrdiff_t>(y) * alpha_pitch, alpha_pitch,
+             static_cast<uint32_t>(r.outSrcX) * step_x, step_x, static_cast<int>((py >> 8) & 255),
+             r.outW, o});
+    }
+    return true;
 }
 
 // The 8888 rows of a zoom of exactly 1024 in their vector form: true when they drew r (each
@@ -244,6 +249,10 @@ int ZoomAlphaViews(const PixelView& dst, CAlphaMap& dst_alpha, const PixelView& 
                             unit_row(out, raise_alpha ? dst_alpha.GetRow(y) + r.outDstX : nullptr,
                                      in, in_alpha, r.outW);
                         })) {
+            return;
+        }
+        if (VectorRows<F>(dst, raise_alpha ? &dst_alpha : nullptr, src, src_alpha, r, step_x,
+                          step_y, ZoomMode::kAlpha, 0)) {
             return;
         }
         ZoomWalk<F>(dst, src, src_alpha, r, step_x, step_y,
@@ -356,6 +365,11 @@ int CDirectDrawSurface::ZoomAlphaBltEx(int dx, int dy, CDirectDrawSurface* sourc
                             [&](uint8_t* out, const uint8_t* in, const uint8_t* in_alpha, int) {
                                 unit_row(out, in, in_alpha, r.outW, o, screen != 0);
                             })) {
+            return;
+        }
+        if (graphics::VectorRows<F>(
+                dst, nullptr, src, src_alpha, r, step_x, step_y,
+                screen ? graphics::ZoomMode::kScreen : graphics::ZoomMode::kBlend, o)) {
             return;
         }
         graphics::ZoomWalk<F>(

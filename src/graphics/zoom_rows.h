@@ -1,8 +1,8 @@
-// The 8888 kernels of the zooms that have vector forms: the bilinear sample of four
-// neighbours, and the rows of a zoom of exactly 1024 (every fraction 0, so each destination
-// pixel takes its source pixel and alpha as they are), blended by alpha, under an opacity, or
-// lightening. The scalar rows here give the bytes of the general zoom at that step; the vector
-// forms (zoom_rows_x86.cpp) give the same bytes.
+// The 8888 kernels of the zooms that have vector forms: the rows of a general zoom, and the
+// rows of a zoom of exactly 1024 (every fraction 0, so each destination pixel takes its source
+// pixel and alpha as they are), blended by alpha, under an opacity, or lightening. The scalar
+// rows here give the bytes of the general zoom at that step; every vector form
+// (zoom_rows_x86.cpp) gives the bytes of the general scalar zoom.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,6 @@
 #include "graphics/screen_mix.h"
 
 namespace graphics {
-
-// The bilinear sample at fractions fx, fy of the 8888 pixels at `pixel` (top-left), the one
-// after it and the two a pitch below, with the alpha bytes likewise: blue, green, red and
-// alpha into out, each as SampleBilinear gives it.
-using Sample8888Fn = void (*)(const uint8_t* pixel, int pitch, const uint8_t* alpha,
-                              int alpha_pitch, int fx, int fy, uint8_t out[4]);
-// The vector sampler in force; null at the scalar level.
-Sample8888Fn SelectSample8888();
 
 // ZoomAlphaBlt at 1024: each colour byte T2(d, a) + T1(s, a) for a source alpha a other
 // than 0, and this surface's alpha raised by a (none when dst_alpha is null).
@@ -56,6 +48,26 @@ inline void ZoomUnitRowExScalar(uint8_t* dst, const uint8_t* src, const uint8_t*
         }
     }
 }
+
+// One destination row of a general 8888 zoom: n pixels from dst, the i-th sampling source
+// column (px + i * step_x) >> 16 of the rows at src (and src + pitch) at row fraction fy.
+// A pixel whose top-left alpha is 0 is left. kAlpha blends by the sampled alpha and raises
+// dst_alpha (when not null) by it; kBlend and kScreen are ZoomAlphaBltEx's two modes under
+// o = opacity + 1.
+enum class ZoomMode { kAlpha, kBlend, kScreen };
+struct ZoomRow {
+    uint8_t* dst;
+    uint8_t* dst_alpha;
+    const uint8_t* src;
+    int pitch;
+    const uint8_t* alpha;
+    int alpha_pitch;
+    uint32_t px, step_x;
+    int fy, n, o;
+};
+using ZoomRowFn = void (*)(const ZoomRow& row);
+// The vector row of the mode in force; null at the scalar level.
+ZoomRowFn SelectZoomRow8888(ZoomMode mode);
 
 using ZoomUnitRowFn = void (*)(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src,
                                const uint8_t* src_alpha, int n);
