@@ -112,9 +112,9 @@ void CDraw::Present() {
         back_buffer_.GetPixelFormat() != primary_.GetPixelFormat()) {
         return;
     }
-    platform::DisplayRect area{std::max(dirty.left, 0), std::max(dirty.top, 0),
-                               std::min(dirty.right, screen.width),
-                               std::min(dirty.bottom, screen.height)};
+    platform::PixelRect area{std::max(dirty.left, 0), std::max(dirty.top, 0),
+                             std::min(dirty.right, screen.width),
+                             std::min(dirty.bottom, screen.height)};
     const ptrdiff_t pitch = back_buffer_.GetPitch();
     const int bytes = graphics::BytesPerPixel(back_buffer_.GetPixelFormat());
     if (!shown_.Fits(static_cast<size_t>(pitch), screen.height)) {

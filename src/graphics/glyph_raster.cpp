@@ -49,7 +49,7 @@ platform::RasterPlane GlyphRaster::Plane() {
     return {bytes_.data(), width_, height_, static_cast<int>(stride_)};
 }
 
-void GlyphRaster::SetDrawn(const platform::RasterBounds& drawn) {
+void GlyphRaster::SetDrawn(const platform::PixelRect& drawn) {
     if (drawn.empty()) {
         return;
     }

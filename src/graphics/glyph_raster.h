@@ -31,7 +31,7 @@ class GlyphRaster {
     // The whole plane for the rasteriser; the cell's origin is at (margin, margin).
     platform::RasterPlane Plane();
     // Records what the rasteriser set (plane coordinates).
-    void SetDrawn(const platform::RasterBounds& drawn);
+    void SetDrawn(const platform::PixelRect& drawn);
 
     int scale() const { return scale_; }
     int margin() const { return margin_; }

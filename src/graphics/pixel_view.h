@@ -7,11 +7,10 @@
 #include <cstdint>
 
 #include "graphics/surface_format.h"
+#include "platform/pixel_rect.h"
 
-// Left, top, right, bottom; right and bottom exclusive.
-struct SurfaceRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
+// The graphics layer's name for a rectangle of pixels (right and bottom exclusive).
+using SurfaceRect = platform::PixelRect;
 
 namespace graphics {
 

@@ -10,9 +10,9 @@ void ShownPicture::Reset(size_t row_bytes, int height) {
     bytes_.assign(row_bytes * static_cast<size_t>(height), 0);
 }
 
-platform::DisplayRect ShownPicture::Changes(const uint8_t* pixels, ptrdiff_t pitch,
-                                            int bytes_per_pixel,
-                                            const platform::DisplayRect& area) const {
+platform::PixelRect ShownPicture::Changes(const uint8_t* pixels, ptrdiff_t pitch,
+                                          int bytes_per_pixel,
+                                          const platform::PixelRect& area) const {
     const size_t offset = static_cast<size_t>(area.left) * bytes_per_pixel;
     const size_t length = static_cast<size_t>(area.right - area.left) * bytes_per_pixel;
     const auto differs = [&](int y) {
@@ -33,7 +33,7 @@ platform::DisplayRect ShownPicture::Changes(const uint8_t* pixels, ptrdiff_t pit
 }
 
 void ShownPicture::Remember(const uint8_t* pixels, ptrdiff_t pitch, int bytes_per_pixel,
-                            const platform::DisplayRect& area) {
+                            const platform::PixelRect& area) {
     const size_t offset = static_cast<size_t>(area.left) * bytes_per_pixel;
     const size_t length = static_cast<size_t>(area.right - area.left) * bytes_per_pixel;
     for (int y = area.top; y < area.bottom; ++y) {

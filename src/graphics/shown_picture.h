@@ -20,11 +20,11 @@ class ShownPicture {
     // Cuts `area` (inside the picture; rows `pitch` bytes apart, `bytes_per_pixel` wide) down
     // to the rows between the first and the last in which `pixels` differ from what is shown;
     // an empty area when none differs.
-    platform::DisplayRect Changes(const uint8_t* pixels, ptrdiff_t pitch, int bytes_per_pixel,
-                                  const platform::DisplayRect& area) const;
+    platform::PixelRect Changes(const uint8_t* pixels, ptrdiff_t pitch, int bytes_per_pixel,
+                                const platform::PixelRect& area) const;
     // Takes `area` of `pixels` as shown.
     void Remember(const uint8_t* pixels, ptrdiff_t pitch, int bytes_per_pixel,
-                  const platform::DisplayRect& area);
+                  const platform::PixelRect& area);
 
   private:
     const uint8_t* Row(int y) const { return bytes_.data() + static_cast<size_t>(y) * row_bytes_; }

@@ -11,7 +11,7 @@
 #include "graphics/glyph_compositing.h"
 #include "graphics/glyph_raster.h"
 #include "graphics/surface_format.h"
-#include "platform/fonts/font_record.h"
+#include "platform/font_record.h"
 #include "platform/glyph_rasterizer.h"
 
 class CDirectDrawSurface;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/pixel_rect.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -38,14 +39,6 @@ DisplayLayout RequestedDisplayLayout();
 // The same rule for a given setting value (null: not set).
 DisplayLayout ParseDisplayLayout(const char* setting);
 
-// Left, top inclusive; right, bottom exclusive.
-struct DisplayRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 class Display {
   public:
     virtual ~Display() = default;
@@ -56,7 +49,7 @@ class Display {
 
     // Copies `rect` (inside the screen) of a picture of the screen's size in the display's
     // layout, rows `pitch` bytes apart, onto the screen. False when the copy failed.
-    virtual bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) = 0;
+    virtual bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const PixelRect& rect) = 0;
     // Shows everything uploaded so far, scaled to the window. Called every frame, so a window
     // that was exposed, resized or switched shows the picture again at once; a display may
     // leave out the work while neither the picture nor the window changed. False when the

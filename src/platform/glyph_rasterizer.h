@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/fonts/font_record.h"
+#include "platform/font_record.h"
+#include "platform/pixel_rect.h"
 
 namespace platform {
 
@@ -16,23 +17,14 @@ struct RasterPlane {
     int stride = 0;  // bytes from one row to the next
 };
 
-// The pixels a draw set, right and bottom exclusive; empty when it set none.
-struct RasterBounds {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-};
-
 class GlyphRasterizer {
   public:
     virtual ~GlyphRasterizer() = default;
     // Draws the character `cell` (one or two Shift-JIS bytes) in the face, cell height, weight
     // and escapement of `font`, with its cell's top-left corner at (x, y) of `plane`; the cell
     // turns about that corner by the escapement. Pixels outside the plane are dropped.
-    virtual RasterBounds DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
-                                  const RasterPlane& plane) = 0;
+    virtual PixelRect DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
+                               const RasterPlane& plane) = 0;
 };
 
 // The process's rasteriser over the installed Japanese faces.

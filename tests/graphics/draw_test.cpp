@@ -16,11 +16,11 @@
 namespace {
 
 using graphics_test::PixelAt;
-using platform::DisplayRect;
+using platform::PixelRect;
 
 constexpr int kSize = 64;
 
-bool SameRect(const DisplayRect& a, const DisplayRect& b) {
+bool SameRect(const PixelRect& a, const PixelRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -39,7 +39,7 @@ class Draw : public graphics_test::DisplayFixture {
     }
     CDirectDrawSurface& Back() { return *draw_->GetBackBuffer(); }
     // The uploads of one frame.
-    std::vector<DisplayRect> Frame() {
+    std::vector<PixelRect> Frame() {
         Display().ClearUploads();
         draw_->Flip();
         return Display().Uploads();
@@ -65,7 +65,7 @@ TEST_F(Draw, TheDirtyRectangleReachesTheScreenExactlyInEveryLayout) {
     for (const char* layout : {"8888", "888", "565", "555"}) {
         Start(layout);
         ASSERT_EQ(Back().FillRect(10, 20, 30, 40, 255, 128, 7), 0);
-        const std::vector<DisplayRect> uploads = Frame();
+        const std::vector<PixelRect> uploads = Frame();
         ASSERT_EQ(uploads.size(), 1u) << layout;
         EXPECT_TRUE(SameRect(uploads[0], {10, 20, 40, 60})) << layout;
         EXPECT_EQ(Back().IsDirty(), 0);
@@ -99,7 +99,7 @@ TEST_F(Draw, RectanglesAreClippedToTheScreen) {
     const struct {
         SurfaceRect dirty;
         bool uploaded;
-        DisplayRect expected;
+        PixelRect expected;
     } cases[] = {
         {{-5, -7, 10, 12}, true, {0, 0, 10, 12}},
         {{60, 50, 100, 200}, true, {60, 50, 64, 64}},
@@ -115,7 +115,7 @@ TEST_F(Draw, RectanglesAreClippedToTheScreen) {
         std::memset(pixels, ++shade, static_cast<size_t>(Back().GetPitch()) * kSize);
         Back().Unlock();
         Back().AddDirtyRect(c.dirty.left, c.dirty.top, c.dirty.right, c.dirty.bottom);
-        const std::vector<DisplayRect> uploads = Frame();
+        const std::vector<PixelRect> uploads = Frame();
         ASSERT_EQ(uploads.size(), c.uploaded ? 1u : 0u) << c.dirty.left << "," << c.dirty.top;
         if (c.uploaded) {
             EXPECT_TRUE(SameRect(uploads[0], c.expected)) << c.dirty.left << "," << c.dirty.top;
@@ -126,13 +126,13 @@ TEST_F(Draw, RectanglesAreClippedToTheScreen) {
 
 TEST_F(Draw, TheWholeScreenFollowsAFailedPresentALostPictureAndAnExpose) {
     Start("8888");
-    const DisplayRect whole{0, 0, kSize, kSize};
+    const PixelRect whole{0, 0, kSize, kSize};
 
     ASSERT_EQ(Back().FillRect(1, 1, 1, 1, 255, 0, 0), 0);
     Display().FailNextPresent();
     EXPECT_EQ(Frame().size(), 1u);
     EXPECT_EQ(GetEngineLog().GetLastMessage(), "Flip 80004005");
-    std::vector<DisplayRect> uploads = Frame();  // clean, yet everything goes again
+    std::vector<PixelRect> uploads = Frame();  // clean, yet everything goes again
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_TRUE(SameRect(uploads[0], whole));
     EXPECT_TRUE(Frame().empty());
@@ -156,7 +156,7 @@ TEST_F(Draw, RowsDrawnAgainUnchangedAreNotUploadedAgain) {
     for (const char* layout : {"8888", "565"}) {
         Start(layout);
         ASSERT_EQ(Back().FillRect(0, 0, kSize, kSize, 20, 40, 60), 0);
-        std::vector<DisplayRect> uploads = Frame();
+        std::vector<PixelRect> uploads = Frame();
         ASSERT_EQ(uploads.size(), 1u) << layout;
         EXPECT_TRUE(SameRect(uploads[0], {0, 0, kSize, kSize})) << layout;
 

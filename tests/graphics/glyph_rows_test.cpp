@@ -35,7 +35,7 @@ void RandomRaster(GlyphRaster& raster, int pitch, int height, std::mt19937& rng)
     const int m = raster.margin();
     const int width = 4 * pitch;
     const int rows = 2 * height;
-    platform::RasterBounds bounds{plane.width, plane.height, 0, 0};
+    platform::PixelRect bounds{plane.width, plane.height, 0, 0};
     const int blobs = std::uniform_int_distribution<int>(0, 12)(rng);
     for (int i = 0; i < blobs; ++i) {
         const int w = std::uniform_int_distribution<int>(1, 12)(rng);
@@ -54,7 +54,7 @@ void RandomRaster(GlyphRaster& raster, int pitch, int height, std::mt19937& rng)
             }
         }
     }
-    raster.SetDrawn(bounds.empty() ? platform::RasterBounds{} : bounds);
+    raster.SetDrawn(bounds.empty() ? platform::PixelRect{} : bounds);
 }
 
 // Pixels and alphas at random, with runs of transparent and of opaque pixels among them.

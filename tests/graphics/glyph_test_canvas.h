@@ -130,7 +130,7 @@ inline void PaintRaster(GlyphRaster& raster, int scale, int pitch, int height,
                         std::initializer_list<const char*> rows, int a = 0, int b = 0) {
     raster.Begin(scale, pitch, height);
     platform::RasterPlane plane = raster.Plane();
-    platform::RasterBounds bounds{plane.width, plane.height, 0, 0};
+    platform::PixelRect bounds{plane.width, plane.height, 0, 0};
     int y = b + raster.margin();
     for (const char* row : rows) {
         for (int i = 0; row[i] != '\0'; ++i) {
@@ -145,7 +145,7 @@ inline void PaintRaster(GlyphRaster& raster, int scale, int pitch, int height,
         }
         ++y;
     }
-    raster.SetDrawn(bounds.empty() ? platform::RasterBounds{} : bounds);
+    raster.SetDrawn(bounds.empty() ? platform::PixelRect{} : bounds);
 }
 
 enum class Style { kPlain, kSmooth, kOutline, kOutlineSmooth };

@@ -19,15 +19,15 @@ class BlockRasterizer : public platform::GlyphRasterizer {
         platform::LogFontRecord font;
         int x, y;
     };
-    platform::RasterBounds DrawCell(const platform::LogFontRecord& font, std::string_view cell,
-                                    int x, int y, const platform::RasterPlane& plane) override {
+    platform::PixelRect DrawCell(const platform::LogFontRecord& font, std::string_view cell, int x,
+                                 int y, const platform::RasterPlane& plane) override {
         calls.push_back({std::string(cell), font, x, y});
         if (cell == " ") {
             return {};
         }
         const int w = cell.size() == 2 ? font.height : font.height / 2;
-        const platform::RasterBounds b{x, y, std::min(x + w, plane.width),
-                                       std::min(y + font.height, plane.height)};
+        const platform::PixelRect b{x, y, std::min(x + w, plane.width),
+                                    std::min(y + font.height, plane.height)};
         for (int r = b.top; r < b.bottom; ++r) {
             std::memset(plane.bytes + r * plane.stride + b.left, 1, b.right - b.left);
         }

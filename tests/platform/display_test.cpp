@@ -62,7 +62,7 @@ TEST(HeadlessDisplay, CopiesExactlyTheRectangleAndRefusesOneOutside) {
     EXPECT_EQ(display.Screen(), expected);
     EXPECT_EQ(display.ScreenPitch(), 8);
 
-    const platform::DisplayRect refused[] = {
+    const platform::PixelRect refused[] = {
         {-1, 0, 2, 2}, {0, 0, 5, 1}, {0, 2, 4, 4}, {2, 0, 2, 3}, {0, 0, 0, 0}};
     for (const auto& r : refused) {
         EXPECT_FALSE(display.Upload(picture.data(), 10, r)) << r.left << "," << r.top;

@@ -83,7 +83,7 @@ TEST_F(FontRasterizerTest, GlyphsStayInsideTheirCell) {
     for (int height : {12, 20, 22, 44}) {
         for (const char* cell : cells) {
             Plane plane(112);
-            const RasterBounds b =
+            const PixelRect b =
                 rasterizer.DrawCell(Font("ＭＳ ゴシック", height), cell, 8, 8, plane.view());
             ASSERT_FALSE(b.empty()) << cell;
             EXPECT_GE(b.top, 8) << cell << " at " << height;
@@ -96,7 +96,7 @@ TEST_F(FontRasterizerTest, GlyphsStayInsideTheirCell) {
 
 TEST_F(FontRasterizerTest, BoundsAreTheSetPixels) {
     Plane plane(112);
-    const RasterBounds b = rasterizer.DrawCell(Font("ＭＳ ゴシック", 44), "字", 8, 8, plane.view());
+    const PixelRect b = rasterizer.DrawCell(Font("ＭＳ ゴシック", 44), "字", 8, 8, plane.view());
     int left = plane.size, top = plane.size, right = 0, bottom = 0;
     for (int y = 0; y < plane.size; ++y) {
         for (int x = 0; x < plane.size; ++x) {
@@ -128,7 +128,7 @@ TEST_F(FontRasterizerTest, HeavyWeightsAreEmboldened) {
 TEST_F(FontRasterizerTest, VerticalFacesUseVerticalFormsOfFullWidthCharacters) {
     // Turned for vertical writing, the long vowel mark of a vertical face stands as a column.
     Plane vertical(112);
-    const RasterBounds v =
+    const PixelRect v =
         rasterizer.DrawCell(Font("@ＭＳ ゴシック", 44, 400, 2700), "ー", 52, 8, vertical.view());
     ASSERT_FALSE(v.empty());
     EXPECT_GT(v.bottom - v.top, 3 * (v.right - v.left));
@@ -140,7 +140,7 @@ TEST_F(FontRasterizerTest, VerticalFacesUseVerticalFormsOfFullWidthCharacters) {
 
     // In horizontal writing the same character is a row.
     Plane horizontal(112);
-    const RasterBounds h =
+    const PixelRect h =
         rasterizer.DrawCell(Font("ＭＳ ゴシック", 44), "ー", 8, 8, horizontal.view());
     EXPECT_GT(h.right - h.left, 3 * (h.bottom - h.top));
 }
@@ -148,9 +148,8 @@ TEST_F(FontRasterizerTest, VerticalFacesUseVerticalFormsOfFullWidthCharacters) {
 TEST_F(FontRasterizerTest, HalfWidthCharactersOfVerticalFacesTurnWithTheCell) {
     Plane upright(112);
     Plane turned(112);
-    const RasterBounds u =
-        rasterizer.DrawCell(Font("ＭＳ ゴシック", 22), "A", 8, 8, upright.view());
-    const RasterBounds t =
+    const PixelRect u = rasterizer.DrawCell(Font("ＭＳ ゴシック", 22), "A", 8, 8, upright.view());
+    const PixelRect t =
         rasterizer.DrawCell(Font("@ＭＳ ゴシック", 22, 400, 2700), "A", 30, 8, turned.view());
     // Turned a quarter clockwise about the cell's corner: rows become columns.
     EXPECT_EQ(t.right - t.left, u.bottom - u.top);
@@ -185,7 +184,7 @@ TEST_F(FontRasterizerTest, PixelsOutsideThePlaneAreDropped) {
         std::vector<uint8_t> bytes(30 * 30 + 30, 0xEE);  // a guard row past the plane's end
         RasterPlane small{bytes.data(), 30, 30, 30};
         std::fill(bytes.begin(), bytes.begin() + 900, 0);
-        const RasterBounds b = rasterizer.DrawCell(Font("ＭＳ ゴシック", 44), "口", x, y, small);
+        const PixelRect b = rasterizer.DrawCell(Font("ＭＳ ゴシック", 44), "口", x, y, small);
         for (int py = 0; py < 30; ++py) {
             for (int px = 0; px < 30; ++px) {
                 const int wx = px - x + 8;

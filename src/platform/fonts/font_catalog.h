@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fonts/font_record.h"
+#include "platform/font_record.h"
 
 namespace platform {
 

@@ -154,9 +154,9 @@ FontRasterizer::Face* FontRasterizer::OpenFace(size_t index) {
     return &f;
 }
 
-RasterBounds FontRasterizer::DrawCell(const LogFontRecord& font, std::string_view cell, int x,
-                                      int y, const RasterPlane& plane) {
-    RasterBounds bounds;
+PixelRect FontRasterizer::DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
+                                   const RasterPlane& plane) {
+    PixelRect bounds;
     if (cell.empty() || font.height <= 0) {
         return bounds;
     }
@@ -217,7 +217,7 @@ RasterBounds FontRasterizer::DrawCell(const LogFontRecord& font, std::string_vie
             bounds.bottom = top + r + 1;
         }
     }
-    return bounds.empty() ? RasterBounds{} : bounds;
+    return bounds.empty() ? PixelRect{} : bounds;
 }
 
 const FontRasterizer::Glyph& FontRasterizer::FindGlyph(const GlyphKey& key, size_t face_index,

@@ -24,8 +24,8 @@ class FontRasterizer final : public GlyphRasterizer {
     FontRasterizer(const FontRasterizer&) = delete;
     FontRasterizer& operator=(const FontRasterizer&) = delete;
 
-    RasterBounds DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
-                          const RasterPlane& plane) override;
+    PixelRect DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
+                       const RasterPlane& plane) override;
 
     // How many glyphs were rasterised rather than taken from memory.
     uint64_t rasterised_count() const { return rasterised_; }
@@ -50,7 +50,7 @@ class FontRasterizer final : public GlyphRasterizer {
         int top = 0;
         int width = 0;
         int rows = 0;
-        RasterBounds ink;
+        PixelRect ink;
         std::vector<uint8_t> bytes;
     };
 

@@ -12,7 +12,7 @@ HeadlessDisplay::HeadlessDisplay(Size size, DisplayLayout layout)
       pitch_(static_cast<ptrdiff_t>(size.width) * BytesPerPixel(layout)),
       screen_(static_cast<size_t>(pitch_) * static_cast<size_t>(size.height), 0) {}
 
-bool HeadlessDisplay::Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) {
+bool HeadlessDisplay::Upload(const uint8_t* pixels, ptrdiff_t pitch, const PixelRect& rect) {
     if (pixels == nullptr || rect.left < 0 || rect.top < 0 || rect.right > size_.width ||
         rect.bottom > size_.height || rect.left >= rect.right || rect.top >= rect.bottom) {
         return false;

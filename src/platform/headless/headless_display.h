@@ -15,7 +15,7 @@ class HeadlessDisplay final : public Display {
     DisplayPixelFormat GetPixelFormat() const override { return DescribeLayout(layout_); }
     Size GetSize() const override { return size_; }
     // A rectangle that is empty or not inside the screen is refused.
-    bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) override;
+    bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const PixelRect& rect) override;
     bool Present() override;
     bool TakeContentsLost() override;
     bool SetFullscreen(bool fullscreen) override;
@@ -27,7 +27,7 @@ class HeadlessDisplay final : public Display {
     int PresentCount() const { return presents_; }
     // How many times the display was switched between a window and full screen.
     int SwitchCount() const { return switches_; }
-    const std::vector<DisplayRect>& Uploads() const { return uploads_; }
+    const std::vector<PixelRect>& Uploads() const { return uploads_; }
     void ClearUploads() { uploads_.clear(); }
 
     // Fault injection: the next present fails; the screen loses its picture (device reset).
@@ -39,7 +39,7 @@ class HeadlessDisplay final : public Display {
     DisplayLayout layout_;
     ptrdiff_t pitch_;
     std::vector<uint8_t> screen_;
-    std::vector<DisplayRect> uploads_;
+    std::vector<PixelRect> uploads_;
     int presents_ = 0;
     int switches_ = 0;
     bool fullscreen_ = false;

@@ -127,7 +127,7 @@ bool SdlDisplay::RecoverTexture() {
     return CreateTexture();
 }
 
-bool SdlDisplay::Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) {
+bool SdlDisplay::Upload(const uint8_t* pixels, ptrdiff_t pitch, const PixelRect& rect) {
     if (pixels == nullptr || rect.left < 0 || rect.top < 0 || rect.right > size_.width ||
         rect.bottom > size_.height || rect.left >= rect.right || rect.top >= rect.bottom ||
         !RecoverTexture()) {

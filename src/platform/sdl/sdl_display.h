@@ -32,7 +32,7 @@ class SdlDisplay final : public Display {
 
     DisplayPixelFormat GetPixelFormat() const override { return format_; }
     Size GetSize() const override { return size_; }
-    bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const DisplayRect& rect) override;
+    bool Upload(const uint8_t* pixels, ptrdiff_t pitch, const PixelRect& rect) override;
     bool Present() override;
     bool TakeContentsLost() override;
     bool SetFullscreen(bool fullscreen) override;
