@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/process_service.h"
+
 namespace platform {
 
 class ClipboardBackend {
@@ -12,10 +14,15 @@ class ClipboardBackend {
     virtual bool SetText(std::string_view utf8) = 0;
 };
 
-// Through the installed backend; the default one is the desktop's clipboard, available once
-// the window is open.
-bool SetClipboardText(std::string_view utf8);
-// Installs `backend` (null restores the desktop's). The caller keeps ownership.
-void SetClipboardBackend(ClipboardBackend* backend);
+// The desktop's clipboard, available once the window is open, unless a scope installed
+// another backend.
+template <>
+ClipboardBackend& ProcessService<ClipboardBackend>::Default();
+using ScopedClipboard = ScopedService<ClipboardBackend>;
+
+// Through the process's backend.
+inline bool SetClipboardText(std::string_view utf8) {
+    return ProcessService<ClipboardBackend>::Get().SetText(utf8);
+}
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/clock.h"
 
-#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -27,17 +26,10 @@ void ManualClock::SleepMs(uint32_t ms) {
     total_slept_ += ms;
 }
 
-namespace {
-RealClock g_real_clock;
-std::atomic<Clock*> g_clock{&g_real_clock};
-}  // namespace
-
-Clock& ProcessClock() {
-    return *g_clock.load(std::memory_order_acquire);
-}
-
-void SetProcessClock(Clock* clock) {
-    g_clock.store(clock ? clock : &g_real_clock, std::memory_order_release);
+template <>
+Clock& ProcessService<Clock>::Default() {
+    static RealClock clock;
+    return clock;
 }
 
 }  // namespace platform

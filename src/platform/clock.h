@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/process_service.h"
+
 namespace platform {
 
 class Clock {
@@ -44,22 +46,12 @@ class ManualClock final : public Clock {
     uint64_t total_slept_ = 0;
 };
 
-// The process clock. Never null: it starts as a RealClock.
-Clock& ProcessClock();
-// Installs `clock` as the process clock (null restores the real one). The caller keeps
-// ownership and must restore the previous clock before destroying it.
-void SetProcessClock(Clock* clock);
-
-// Installs a clock for the lifetime of a scope (tests).
-class ScopedClock {
-  public:
-    explicit ScopedClock(Clock& clock) : previous_(&ProcessClock()) { SetProcessClock(&clock); }
-    ~ScopedClock() { SetProcessClock(previous_); }
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-  private:
-    Clock* previous_;
-};
+// The process clock: a RealClock unless a scope installed another.
+template <>
+Clock& ProcessService<Clock>::Default();
+inline Clock& ProcessClock() {
+    return ProcessService<Clock>::Get();
+}
+using ScopedClock = ScopedService<Clock>;
 
 }  // namespace platform

@@ -2,15 +2,18 @@
 
 namespace platform {
 namespace {
-FileDialogBackend* g_backend = nullptr;
-}
 
-bool ChooseFileToOpen(const FileDialogRequest& request, std::string& chosen) {
-    return g_backend != nullptr && g_backend->ChooseFileToOpen(request, chosen);
-}
+class NoFileDialog final : public FileDialogBackend {
+  public:
+    bool ChooseFileToOpen(const FileDialogRequest&, std::string&) override { return false; }
+};
 
-void SetFileDialogBackend(FileDialogBackend* backend) {
-    g_backend = backend;
+}  // namespace
+
+template <>
+FileDialogBackend& ProcessService<FileDialogBackend>::Default() {
+    static NoFileDialog none;
+    return none;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process_service.h"
+
 namespace platform {
 
 struct FileDialogFilter {
@@ -25,10 +27,15 @@ class FileDialogBackend {
     virtual bool ChooseFileToOpen(const FileDialogRequest& request, std::string& chosen) = 0;
 };
 
-// Through the installed backend. None of the libraries the program rests on offers such a
-// dialog, so without an installed backend nothing is ever chosen.
-bool ChooseFileToOpen(const FileDialogRequest& request, std::string& chosen);
-// Installs `backend` (null: none). The caller keeps ownership.
-void SetFileDialogBackend(FileDialogBackend* backend);
+// None of the libraries the program rests on offers such a dialog, so the default backend
+// never chooses anything; a scope may install another.
+template <>
+FileDialogBackend& ProcessService<FileDialogBackend>::Default();
+using ScopedFileDialog = ScopedService<FileDialogBackend>;
+
+// Through the process's backend.
+inline bool ChooseFileToOpen(const FileDialogRequest& request, std::string& chosen) {
+    return ProcessService<FileDialogBackend>::Get().ChooseFileToOpen(request, chosen);
+}
 
 }  // namespace platform

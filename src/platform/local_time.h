@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/process_service.h"
+
 namespace platform {
 
 struct LocalTime {
@@ -46,23 +48,12 @@ class FixedLocalTime final : public LocalTimeSource {
     LocalTime now_;
 };
 
-// The process source. Never null: it starts as the system's.
-LocalTimeSource& ProcessLocalTime();
-// Installs `source` (null restores the system's). The caller keeps ownership.
-void SetProcessLocalTime(LocalTimeSource* source);
-
-// Installs a source for the lifetime of a scope (tests).
-class ScopedLocalTime {
-  public:
-    explicit ScopedLocalTime(LocalTimeSource& source) : previous_(&ProcessLocalTime()) {
-        SetProcessLocalTime(&source);
-    }
-    ~ScopedLocalTime() { SetProcessLocalTime(previous_); }
-    ScopedLocalTime(const ScopedLocalTime&) = delete;
-    ScopedLocalTime& operator=(const ScopedLocalTime&) = delete;
-
-  private:
-    LocalTimeSource* previous_;
-};
+// The process source: the system's unless a scope installed another.
+template <>
+LocalTimeSource& ProcessService<LocalTimeSource>::Default();
+inline LocalTimeSource& ProcessLocalTime() {
+    return ProcessService<LocalTimeSource>::Get();
+}
+using ScopedLocalTime = ScopedService<LocalTimeSource>;
 
 }  // namespace platform

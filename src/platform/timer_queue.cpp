@@ -1,6 +1,5 @@
 #include "platform/timer_queue.h"
 
-#include <atomic>
 #include <utility>
 
 namespace platform {
@@ -139,22 +138,10 @@ uint64_t ManualTimerQueue::GetNowMs() {
     return now_;
 }
 
-namespace {
-std::atomic<TimerQueue*> g_timer_queue{nullptr};
-
-TimerQueue& RealTimerQueue() {
+template <>
+TimerQueue& ProcessService<TimerQueue>::Default() {
     static TimerThread queue;
     return queue;
-}
-}  // namespace
-
-TimerQueue& ProcessTimerQueue() {
-    TimerQueue* queue = g_timer_queue.load(std::memory_order_acquire);
-    return queue != nullptr ? *queue : RealTimerQueue();
-}
-
-TimerQueue* SetProcessTimerQueue(TimerQueue* queue) {
-    return g_timer_queue.exchange(queue, std::memory_order_acq_rel);
 }
 
 }  // namespace platform

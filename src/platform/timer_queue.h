@@ -15,6 +15,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/process_service.h"
+
 namespace platform {
 
 // The finest period the timers keep, in milliseconds.
@@ -112,20 +114,11 @@ class ManualTimerQueue final : public TimerQueue {
 
 // The process's timer queue: a TimerThread started on first use, unless a test installed
 // another queue.
-TimerQueue& ProcessTimerQueue();
-// Installs `queue` (null restores the real one) and answers the queue installed before
-// (null for the real one); the caller keeps ownership.
-TimerQueue* SetProcessTimerQueue(TimerQueue* queue);
-
-class ScopedTimerQueue {
-  public:
-    explicit ScopedTimerQueue(TimerQueue& queue) : previous_(SetProcessTimerQueue(&queue)) {}
-    ~ScopedTimerQueue() { SetProcessTimerQueue(previous_); }
-    ScopedTimerQueue(const ScopedTimerQueue&) = delete;
-    ScopedTimerQueue& operator=(const ScopedTimerQueue&) = delete;
-
-  private:
-    TimerQueue* previous_;
-};
+template <>
+TimerQueue& ProcessService<TimerQueue>::Default();
+inline TimerQueue& ProcessTimerQueue() {
+    return ProcessService<TimerQueue>::Get();
+}
+using ScopedTimerQueue = ScopedService<TimerQueue>;
 
 }  // namespace platform

@@ -120,20 +120,10 @@ intptr_t DispatchMessage(const WindowMessage& message) {
     return message.window->Send(message.message, message.wparam, message.lparam);
 }
 
-namespace {
-HeadlessWindowSystem& DefaultWindowSystem() {
+template <>
+WindowSystem& ProcessService<WindowSystem>::Default() {
     static HeadlessWindowSystem system;
     return system;
-}
-WindowSystem* g_window_system = nullptr;
-}  // namespace
-
-WindowSystem& ProcessWindowSystem() {
-    return g_window_system != nullptr ? *g_window_system : DefaultWindowSystem();
-}
-
-void SetProcessWindowSystem(WindowSystem* system) {
-    g_window_system = system;
 }
 
 int ShowMessageBox(Window* owner, std::string_view text_sjis, std::string_view caption_sjis,

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/process_service.h"
+
 namespace platform {
 
 class Window;
@@ -166,22 +168,12 @@ class WindowSystem {
 intptr_t DispatchMessage(const WindowMessage& message);
 
 // The process's window system: a headless one until the program installs a real one.
-WindowSystem& ProcessWindowSystem();
-// Installs `system` (null restores the default headless one); the caller keeps ownership.
-void SetProcessWindowSystem(WindowSystem* system);
-
-class ScopedWindowSystem {
-  public:
-    explicit ScopedWindowSystem(WindowSystem& system) : previous_(&ProcessWindowSystem()) {
-        SetProcessWindowSystem(&system);
-    }
-    ~ScopedWindowSystem() { SetProcessWindowSystem(previous_); }
-    ScopedWindowSystem(const ScopedWindowSystem&) = delete;
-    ScopedWindowSystem& operator=(const ScopedWindowSystem&) = delete;
-
-  private:
-    WindowSystem* previous_;
-};
+template <>
+WindowSystem& ProcessService<WindowSystem>::Default();
+inline WindowSystem& ProcessWindowSystem() {
+    return ProcessService<WindowSystem>::Get();
+}
+using ScopedWindowSystem = ScopedService<WindowSystem>;
 
 // A message box through the process's window system.
 int ShowMessageBox(Window* owner, std::string_view text_sjis, std::string_view caption_sjis,

@@ -20,9 +20,8 @@ class RecordingClipboard final : public platform::ClipboardBackend {
 
 class ClipboardText : public testing::Test {
   protected:
-    void SetUp() override { platform::SetClipboardBackend(&clipboard_); }
-    void TearDown() override { platform::SetClipboardBackend(nullptr); }
     RecordingClipboard clipboard_;
+    platform::ScopedClipboard installed_{clipboard_};
 };
 
 TEST_F(ClipboardText, PutsAtMostTheFirst1024Bytes) {
@@ -44,7 +43,9 @@ TEST_F(ClipboardText, ConvertsShiftJisAndDropsACharacterCutInHalf) {
 TEST_F(ClipboardText, AnswersWhenNoClipboardIsAvailable) {
     clipboard_.available = false;
     EXPECT_EQ(core::CopyToClipboard("x"), core::kClipboardUnavailable);
-    platform::SetClipboardBackend(nullptr);  // the desktop's, without a window
+}
+
+TEST(ClipboardTextDesktop, AnswersUnavailableWithoutAWindow) {
     EXPECT_EQ(core::CopyToClipboard("x"), core::kClipboardUnavailable);
 }
 

@@ -22,9 +22,8 @@ class ScriptedDialog final : public platform::FileDialogBackend {
 
 class OpenFileDialog : public testing::Test {
   protected:
-    void SetUp() override { platform::SetFileDialogBackend(&dialog_); }
-    void TearDown() override { platform::SetFileDialogBackend(nullptr); }
     ScriptedDialog dialog_;
+    platform::ScopedFileDialog installed_{dialog_};
 };
 
 TEST_F(OpenFileDialog, PassesTheRequestAndWritesTheChosenPath) {
@@ -54,9 +53,12 @@ TEST_F(OpenFileDialog, NothingChosenOrAPathTooLongLeavesTheBuffer) {
     dialog_.answer = std::string(15, 'a');
     EXPECT_EQ(core::OpenFileDialog(file, sizeof file, nullptr, "", "", ""), 1);
     EXPECT_EQ(std::string(file), std::string(15, 'a'));
+}
 
-    platform::SetFileDialogBackend(nullptr);
+TEST(OpenFileDialogDefault, ChoosesNothing) {
+    char file[16] = "unchanged";
     EXPECT_EQ(core::OpenFileDialog(file, sizeof file, nullptr, "", "", ""), 0);
+    EXPECT_EQ(std::string(file), "unchanged");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/local_time.h"
 
-#include <atomic>
 #include <ctime>
 
 namespace platform {
@@ -17,9 +16,6 @@ LocalTime FromTm(const std::tm& tm) {
     t.second = tm.tm_sec;
     return t;
 }
-
-SystemLocalTime g_system_local_time;
-std::atomic<LocalTimeSource*> g_local_time{&g_system_local_time};
 
 }  // namespace
 
@@ -41,12 +37,10 @@ LocalTime FixedLocalTime::FromUnixSeconds(int64_t seconds) {
     return FromTm(tm);
 }
 
-LocalTimeSource& ProcessLocalTime() {
-    return *g_local_time.load(std::memory_order_acquire);
-}
-
-void SetProcessLocalTime(LocalTimeSource* source) {
-    g_local_time.store(source ? source : &g_system_local_time, std::memory_order_release);
+template <>
+LocalTimeSource& ProcessService<LocalTimeSource>::Default() {
+    static SystemLocalTime system;
+    return system;
 }
 
 }  // namespace platform

@@ -18,17 +18,12 @@ class DesktopClipboard final : public ClipboardBackend {
     }
 };
 
-DesktopClipboard g_desktop;
-ClipboardBackend* g_backend = &g_desktop;
-
 }  // namespace
 
-bool SetClipboardText(std::string_view utf8) {
-    return g_backend->SetText(utf8);
-}
-
-void SetClipboardBackend(ClipboardBackend* backend) {
-    g_backend = backend != nullptr ? backend : &g_desktop;
+template <>
+ClipboardBackend& ProcessService<ClipboardBackend>::Default() {
+    static DesktopClipboard desktop;
+    return desktop;
 }
 
 }  // namespace platform
