@@ -1,9 +1,9 @@
 #include "platform/display.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/dev_log.h"
 #include "platform/headless/headless_display.h"
 #include "platform/sdl/sdl_display.h"
 
@@ -53,9 +53,8 @@ DisplayLayout ParseDisplayLayout(const char* setting) {
     if (value == "555") {
         return DisplayLayout::kRgb555;
     }
-    std::fprintf(stderr,
-                 "SORVELT_DISPLAY_FORMAT=%s is not one of 8888, 888, 565, 555; using 8888\n",
-                 setting);
+    DevLog(LogLevel::kWarning, LogChannel::kPlatform,
+           "SORVELT_DISPLAY_FORMAT=%s is not one of 8888, 888, 565, 555; using 8888", setting);
     return DisplayLayout::kXrgb8888;
 }
 

@@ -33,7 +33,7 @@ struct DisplayPixelFormat {
 DisplayPixelFormat DescribeLayout(DisplayLayout layout);
 
 // The layout the player asked for with the setting SORVELT_DISPLAY_FORMAT ("8888", "888",
-// "565" or "555"); 8888 when it is not set. An unknown value is reported on stderr and
+// "565" or "555"); 8888 when it is not set. An unknown value is a warning in the developer log and
 // gives 8888.
 DisplayLayout RequestedDisplayLayout();
 // The same rule for a given setting value (null: not set).

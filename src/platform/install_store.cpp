@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/dev_log.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
@@ -57,8 +58,9 @@ bool InstallStore::Open(std::string_view key, const std::string& file_path) {
     std::string bytes;
     const ReadResult read = ReadWholeFile(input, kLargestInstallFile, bytes);
     if (read == ReadResult::kTooLarge) {
-        std::fprintf(stderr, "install file %s is larger than %zu bytes; not read\n",
-                     file_path.c_str(), kLargestInstallFile);
+        DevLog(LogLevel::kWarning, LogChannel::kPlatform,
+               "install file %s is larger than %zu bytes; not read", file_path.c_str(),
+               kLargestInstallFile);
     }
     if (read != ReadResult::kRead) {
         return false;

@@ -1,4 +1,5 @@
 #include "platform/instance_lock.h"
+#include "platform/dev_log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,7 +39,8 @@ std::string InstanceLock::DefaultFolder() {
     const std::string folder = "/tmp/sorvelt-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);  // an existing one is checked below like a new one
     if (!IsPrivateFolder(folder)) {
-        std::fprintf(stderr, "lock folder %s is not this user's own; not used\n", folder.c_str());
+        DevLog(LogLevel::kWarning, LogChannel::kPlatform,
+               "lock folder %s is not this user's own; not used", folder.c_str());
         return {};
     }
     return folder;
@@ -67,13 +68,15 @@ InstanceLock::Result InstanceLock::TryAcquire(std::string_view name, const std::
     const std::string path = LockPath(name, folder);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        std::fprintf(stderr, "lock %s: %s\n", path.c_str(), std::strerror(errno));
+        DevLog(LogLevel::kWarning, LogChannel::kPlatform, "lock %s: %s", path.c_str(),
+               std::strerror(errno));
         return Result::kUnavailable;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         if (!held) {
-            std::fprintf(stderr, "lock %s: %s\n", path.c_str(), std::strerror(errno));
+            DevLog(LogLevel::kWarning, LogChannel::kPlatform, "lock %s: %s", path.c_str(),
+                   std::strerror(errno));
         }
         close(fd);
         return held ? Result::kHeldElsewhere : Result::kUnavailable;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include "platform/dev_log.h"
 
 namespace platform {
 
@@ -13,7 +13,8 @@ SdlAudioOutput::~SdlAudioOutput() {
 bool SdlAudioOutput::Start(AudioMixer& mixer) {
     Stop();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "sorvelt: no audio driver (%s); sound is not heard\n", SDL_GetError());
+        DevLog(LogLevel::kWarning, LogChannel::kPlatform,
+               "no audio driver (%s); sound is not heard", SDL_GetError());
         return false;
     }
     subsystem_ = true;
@@ -28,7 +29,8 @@ bool SdlAudioOutput::Start(AudioMixer& mixer) {
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (device_ == 0) {
-        std::fprintf(stderr, "sorvelt: the audio device does not open (%s)\n", SDL_GetError());
+        DevLog(LogLevel::kWarning, LogChannel::kPlatform, "the audio device does not open (%s)",
+               SDL_GetError());
         Stop();
         return false;
     }

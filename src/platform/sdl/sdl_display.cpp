@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "platform/dev_log.h"
 #include "platform/letterbox.h"
 #include "platform/sdl/sdl_window_system.h"
 
@@ -45,14 +45,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(Window& window, Size size, DisplayL
     auto* owner = dynamic_cast<SdlWindow*>(&window);
     auto* sdl_window = static_cast<SDL_Window*>(window.NativeHandle());
     if (owner == nullptr || sdl_window == nullptr) {
-        std::fprintf(stderr, "display: the window has no SDL window\n");
+        DevLog(LogLevel::kError, LogChannel::kPlatform, "display: the window has no SDL window");
         return nullptr;
     }
     // Smooth scaling for a full screen that is not a whole multiple of the game's size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Renderer* renderer = SDL_CreateRenderer(sdl_window, -1, 0);
     if (renderer == nullptr) {
-        std::fprintf(stderr, "display: no renderer for the window: %s\n", SDL_GetError());
+        DevLog(LogLevel::kError, LogChannel::kPlatform, "display: no renderer for the window: %s",
+               SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> display(new SdlDisplay(owner, renderer, size, layout));
@@ -103,7 +104,8 @@ bool SdlDisplay::CreateTexture() {
     texture_ = SDL_CreateTexture(renderer_, SdlFormatOf(layout_), SDL_TEXTUREACCESS_STREAMING,
                                  size_.width, size_.height);
     if (texture_ == nullptr) {
-        std::fprintf(stderr, "display: no screen texture: %s\n", SDL_GetError());
+        DevLog(LogLevel::kError, LogChannel::kPlatform, "display: no screen texture: %s",
+               SDL_GetError());
         return false;
     }
     uint32_t sdl_format = 0;

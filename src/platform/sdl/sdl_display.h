@@ -26,7 +26,8 @@ class SdlWindow;
 
 class SdlDisplay final : public Display {
   public:
-    // Null (with the reason on stderr) when the window has no renderer or texture to offer.
+    // Null (with the reason in the developer log) when the window has no renderer or texture to
+    // offer.
     static std::unique_ptr<SdlDisplay> Open(Window& window, Size size, DisplayLayout layout);
     ~SdlDisplay() override;
 

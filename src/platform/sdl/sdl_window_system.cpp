@@ -5,12 +5,12 @@
 #include <signal.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "platform/dev_log.h"
 #include "platform/letterbox.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/sdl/x11_window_watch.h"
@@ -150,11 +150,12 @@ SdlWindowSystem::SdlWindowSystem() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     video_ready_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!video_ready_) {
-        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        DevLog(LogLevel::kError, LogChannel::kPlatform, "SDL video: %s", SDL_GetError());
         return;
     }
     if (!IsUsableVideoDriver()) {
-        std::fprintf(stderr, "SDL video: no display to show the game on (set DISPLAY)\n");
+        DevLog(LogLevel::kError, LogChannel::kPlatform,
+               "SDL video: no display to show the game on (set DISPLAY)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         video_ready_ = false;
         return;
@@ -182,7 +183,7 @@ std::unique_ptr<Window> SdlWindowSystem::CreateWindow(const WindowDescription& d
         SDL_CreateWindow(SjisToUtf8(description.title_sjis).c_str(), description.x, description.y,
                          description.width, description.height, SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
-        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        DevLog(LogLevel::kError, LogChannel::kPlatform, "SDL window: %s", SDL_GetError());
         return nullptr;
     }
     return std::make_unique<SdlWindow>(*this, window, Size{description.width, description.height});
@@ -192,7 +193,7 @@ int SdlWindowSystem::ShowMessageBox(Window* owner, std::string_view text_sjis,
                                     std::string_view caption_sjis, uint32_t flags) {
     const std::string text = SjisToUtf8(text_sjis);
     const std::string caption = SjisToUtf8(caption_sjis);
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    DevLog(LogLevel::kWarning, LogChannel::kPlatform, "%s: %s", caption.c_str(), text.c_str());
     uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
     if ((flags & 0xF0) == MB_ICONERROR) {
         kind = SDL_MESSAGEBOX_ERROR;

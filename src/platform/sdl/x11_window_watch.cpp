@@ -1,9 +1,9 @@
 #include "platform/sdl/x11_window_watch.h"
+#include "platform/dev_log.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -22,8 +22,8 @@ bool X11InfoOf(SDL_Window* window, SDL_SysWMinfo& info) {
 }
 
 int ReportXError(Display*, XErrorEvent* error) {
-    std::fprintf(stderr, "X error %d (request %d) on 0x%lx\n", error->error_code,
-                 error->request_code, error->resourceid);
+    DevLog(LogLevel::kWarning, LogChannel::kPlatform, "X error %d (request %d) on 0x%lx",
+           error->error_code, error->request_code, error->resourceid);
     return 0;
 }
 
