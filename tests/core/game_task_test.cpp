@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/klv_app.h"
-#include "core/engine_globals.h"
+#include "core/engine_host.h"
+#include "core/message_dispatcher.h"
+#include "core/task_list.h"
 #include "platform/window_messages.h"
 
 namespace {
@@ -41,20 +42,23 @@ class Screen : public CGameTask {
 
 class GameTaskTest : public ::testing::Test {
   protected:
-    GameTaskTest() { SetApp(&app); }
+    GameTaskTest() { core::SetEngineHost(&tasks_, &dispatcher_); }
+    ~GameTaskTest() override { core::SetEngineHost(nullptr, nullptr); }
     void Frame() {
-        CTaskList& tasks = app.GetTaskList();
+        CTaskList& tasks = tasks_;
         tasks.BeginFrame();
         tasks.RunPass(0);
         tasks.RunPass(1);
         tasks.EndFrame();
     }
-    CMessageDispatcher& Dispatcher() { return app.GetWindow().GetDispatcher(); }
+    CMessageDispatcher& Dispatcher() { return dispatcher_; }
     // Removal requests take effect when a dispatch ends.
     void DispatchOne() { Dispatcher().Dispatch(nullptr, WM_NULL, 0, 0); }
-    CTaskList& Tasks() { return app.GetTaskList(); }
+    CTaskList& Tasks() { return tasks_; }
 
-    CKLVApp app;
+    // The engine host's two objects, as the running application registers its own.
+    CTaskList tasks_;
+    CMessageDispatcher dispatcher_;
     std::vector<std::string> log;
     Screen opener{"opener", log};
     Screen child{"child", log};
