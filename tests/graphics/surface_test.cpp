@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "graphics/present_callback.h"
 #include "platform/window_messages.h"
 #include "surface_fixture.h"
 
@@ -263,6 +264,19 @@ TEST(Surface, PaintMessageOnlyConcernsTheBackBuffer) {
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 10);
     EXPECT_EQ(r.bottom, 10);
+}
+
+TEST(Surface, PaintMessagePresentsThroughTheApplicationsCallback) {
+    CDirectDrawSurface s;
+    s.Create(10, 10, kSurfaceSystemMemory, kSurfaceFormat8888);
+    s.SetBackBuffer(1);
+    int presents = 0;
+    graphics::SetPresentCallback([&presents] { ++presents; });
+    EXPECT_EQ(s.OnMessage(nullptr, platform::WM_PAINT, 0, 0), 0);
+    EXPECT_EQ(presents, 1);
+    graphics::SetPresentCallback(nullptr);
+    EXPECT_EQ(s.OnMessage(nullptr, platform::WM_PAINT, 0, 0), 0);  // none set: nothing to call
+    EXPECT_EQ(presents, 1);
 }
 
 }  // namespace
