@@ -176,11 +176,11 @@ class CGameApp : public CKLVApp,
     CKidokuManager& GetReadMarks() { return read_marks_; }
     CGameMain& GetGameMain() override { return *game_main_; }
     CTextRenderer& GetTextRenderer() { return text_renderer_; }
-    CSpriteAnime& GetSpriteAnime() { return sprite_anime_; }
     CMessageText& GetMessageText() override { return message_text_; }
     CNameList& GetNameList() override { return names_; }
     CDrawMessage& GetDrawMessage() override { return draw_message_; }
     const CObjectControl& GetObjectControl() const override { return object_control_; }
+    CSpriteAnime& GetSpriteAnime() override { return sprite_anime_; }
     CImageAliasTable& GetImageAliases() override { return image_aliases_; }
     script::MoviePlayer& GetMoviePlayer() override { return movie_; }
     CMovieDxShow& GetMovie() { return movie_; }

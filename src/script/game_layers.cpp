@@ -40,7 +40,7 @@ int CGameMain::CreateImageLayers(int count) {
         SImageObject& layer = image_layers_[i];
         std::memset(&layer, 0, sizeof layer);
         if (!image_surfaces_[i]) {
-            image_surfaces_[i] = std::make_unique<CObjectSurface>(app_);
+            image_surfaces_[i] = std::make_unique<CObjectSurface>(app_, app_.GetSpriteAnime());
         }
         layer.surface = image_surfaces_[i].get();
         layer.surface->Clear();
@@ -59,7 +59,7 @@ int CGameMain::CreateZoomLayers(int count) {
         SZoomObject& zoom = zoom_layers_[i];
         std::memset(&zoom, 0, sizeof zoom);
         if (!zoom_surfaces_[i]) {
-            zoom_surfaces_[i] = std::make_unique<CObjectSurface>(app_);
+            zoom_surfaces_[i] = std::make_unique<CObjectSurface>(app_, app_.GetSpriteAnime());
         }
         zoom.surface = zoom_surfaces_[i].get();
         objects.CreateZoom(&zoom);

@@ -17,6 +17,7 @@ class CMessageText;
 class CImageAliasTable;
 class CNameList;
 class CObjectControl;
+class CSpriteAnime;
 class CTaskList;
 
 namespace script {
@@ -66,6 +67,7 @@ class GameServices : public FileService {
     virtual MoviePlayer& GetMoviePlayer() = 0;
     // The screen transitions of the game and its screens.
     virtual SceneTransitions& GetTransitions() = 0;
+    virtual CSpriteAnime& GetSpriteAnime() = 0;
 
   protected:
     ~GameServices() = default;

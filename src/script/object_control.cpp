@@ -232,12 +232,15 @@ int CObjectControl::RenderZoomSource(SZoomObject* zoom, CDirectDrawSurface* sour
     int dst_w, dst_h, src_w, src_h;
     ClampZoomToSurface(*zoom, &dst_w, &dst_h, &src_w, &src_h);
     CDirectDrawSurface& picture = *zoom->surface->GetBaseSurface();
-    // TODO(blends): the source rectangle stretches into (0, 0, dst_w, dst_h) with
-    // StretchBlt, then the zoom's negaposi and tint (never mono) apply; until then the
-    // source is copied unscaled.
-    picture.Blt(0, 0, dst_w, dst_h, source, zoom->src_x, zoom->src_y, 0);
-    (void)src_w;
-    (void)src_h;
+    picture.StretchBlt(0, 0, dst_w, dst_h, source, zoom->src_x, zoom->src_y, src_w, src_h);
+    // Zoom layers take negaposi and tint, never mono.
+    if (zoom->part.negaposi) {
+        picture.Negative();
+    }
+    if (zoom->part.tint_level != 0) {
+        picture.FadeRectToColor(0, 0, dst_w, dst_h, zoom->part.tint_level, zoom->part.tint_r,
+                                zoom->part.tint_g, zoom->part.tint_b);
+    }
     return 1;
 }
 
@@ -249,8 +252,8 @@ int CObjectControl::DrawZoom(SZoomObject* zoom, CDirectDrawSurface* target) cons
     ClampZoomToSurface(*zoom, &dst_w, &dst_h, &src_w, &src_h);
     CDirectDrawSurface* picture = zoom->surface->GetBaseSurface();
     if (zoom->fade.active) {
-        // TODO(blends): the fading zoom draws with ZoomAlphaBltEx at zoom 1024.
-        target->BitBltAlpha(zoom->dst_x, zoom->dst_y, dst_w, dst_h, picture, 0, 0, zoom->alpha);
+        target->ZoomAlphaBltEx(zoom->dst_x, zoom->dst_y, picture, 0, 0, dst_w, dst_h, 1024,
+                               zoom->alpha, 0);
     } else if (zoom->used && zoom->visible) {
         target->Blt(zoom->dst_x, zoom->dst_y, dst_w, dst_h, picture, 0, 0, 0);
     }

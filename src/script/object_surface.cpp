@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "core/random.h"
 #include "core/sjis_text.h"
 #include "graphics/grey_scale.h"
 #include "script/game_services.h"
 
-CObjectSurface::CObjectSurface(script::FileService& files) : files_(files) {
+CObjectSurface::CObjectSurface(script::FileService& files, CSpriteAnime& sprites)
+    : files_(files), sprites_(sprites) {
     SetName("CObjectSurface");
     SetHandlerName("CObjectSurface::【オブジェクトサーフェイスクラス】");
 }
@@ -94,30 +96,42 @@ int CObjectSurface::SetPart(int index, const SObjectPart& part) {
 }
 
 void CObjectSurface::ApplyEffects(CDirectDrawSurface& picture, const SObjectPart& part) {
-    // TODO(blends): negaposi inverts the colours with the surface's negative before mono.
+    if (part.negaposi) {
+        picture.Negative();
+    }
     if (part.mono) {
         core::GreyScale(picture);
     }
-    // TODO(blends): a tint fades the picture toward its colour by level / 256 after mono.
+    if (part.tint_level != 0) {
+        picture.FadeToColor(part.tint_level, part.tint_r, part.tint_g, part.tint_b);
+    }
 }
 
-int CObjectSurface::LoadEyeBlink(const char*, int x, int y) {
-    eye_x_ = x;
-    eye_y_ = y;
-    // TODO(sprites): the definition and its picture load here, with part 0's effects.
-    return 0;
+int CObjectSurface::LoadEyeBlink(const char* file, int x, int y) {
+    ClearEyeBlink();
+    eye_blink_.ownerX = x;
+    eye_blink_.ownerY = y;
+    const int loaded = sprites_.Load(eye_blink_, &sprite_image_, file);
+    if (parts_allocated_ && sprite_image_.HasPixels()) {
+        ApplyEffects(sprite_image_, parts_[0]);
+    }
+    return loaded;
 }
 
 int CObjectSurface::ClearEyeBlink() {
-    sprite_image_.Release();
-    eye_x_ = eye_y_ = 0;
+    sprites_.Clear(eye_blink_, &sprite_image_);
+    eye_blink_ = {};
     return 1;
 }
 
-int CObjectSurface::DrawEyeBlink(CDirectDrawSurface*, int, int) {
-    // TODO(sprites): the blink draws at the eye offset, steps, and rewinds when
-    // core::Random() % 100 is 0.
-    return 0;
+int CObjectSurface::DrawEyeBlink(CDirectDrawSurface* target, int x, int y) {
+    if (!sprites_.Draw(eye_blink_, target, x + eye_blink_.ownerX, y + eye_blink_.ownerY, 1)) {
+        return 0;
+    }
+    if (core::Random() % 100 == 0) {
+        sprites_.Rewind(eye_blink_);
+    }
+    return 1;
 }
 
 int CObjectSurface::GetDrawnWidth() {
@@ -146,18 +160,16 @@ int CObjectSurface::DrawScaled(CDirectDrawSurface* target, CDirectDrawSurface& p
     const int height = picture.GetHeight();
     // Whether the layer's own picture carries alpha decides, for the part copy too.
     const bool alpha = base_.HasAlpha() != 0;
+    const int zoom = scale_ * 1024 / 100;
     if (opacity < 255) {
-        // TODO(blends): the opacity draw zooms by scale * 1024 / 100 with ZoomAlphaBltEx;
-        // until then it blends unscaled.
-        target->BitBltAlpha(x, y, width, height, &picture, 0, 0, opacity);
+        target->ZoomAlphaBltEx(x, y, &picture, 0, 0, width, height, zoom, opacity, 0);
     } else if (scale_ == 100) {
         target->Blt(x, y, width, height, &picture, 0, 0, alpha ? 2 : 0);
     } else if (alpha) {
-        target->ZoomAlphaBlt(x, y, &picture, scale_ * 1024 / 100);
+        target->ZoomAlphaBlt(x, y, &picture, zoom);
     } else {
-        // TODO(blends): an opaque picture stretches to scale % of its size with StretchBlt;
-        // until then it is drawn unscaled.
-        target->Blt(x, y, width, height, &picture, 0, 0, 0);
+        target->StretchBlt(x, y, width * scale_ / 100, height * scale_ / 100, &picture, 0, 0, width,
+                           height);
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "core/game_task.h"
 #include "graphics/direct_draw_surface.h"
+#include "graphics/sprite_anime.h"
 #include "script/object_records.h"
 
 namespace script {
@@ -17,7 +18,7 @@ class CObjectSurface : public CGameTask {
   public:
     static constexpr int kMaxParts = 1;
 
-    explicit CObjectSurface(script::FileService& files);
+    CObjectSurface(script::FileService& files, CSpriteAnime& sprites);
     ~CObjectSurface() override;
 
     // Clears, then loads the picture; the name is kept only when it loaded. 1 loaded, else 0.
@@ -33,12 +34,17 @@ class CObjectSurface : public CGameTask {
     int GetPartCount() const { return part_count_; }
     // Composes part i from the base picture and the descriptor. 0 when i is not allocated.
     int SetPart(int index, const SObjectPart& part);
+    // Loads the blink's definition and picture at offset (x, y) and gives the picture part
+    // 0's effects. The definition loader's answer.
     int LoadEyeBlink(const char* file, int x, int y);
     int ClearEyeBlink();
+    const SSpriteAnime& GetEyeBlink() const { return eye_blink_; }
 
     // The base picture or composed part i at (x, y), scaled, with opacity. 1 drawn, else 0.
     int DrawBase(CDirectDrawSurface* target, int x, int y, int opacity);
     int DrawPart(CDirectDrawSurface* target, int x, int y, int index, int opacity);
+    // Draws and steps the blink at (x, y) plus the eye offset; one drawn frame in a hundred
+    // (core::Random() % 100 == 0) rewinds it, so a looping blink restarts at random moments.
     int DrawEyeBlink(CDirectDrawSurface* target, int x, int y);
 
     const char* GetFileName() const { return file_name_; }
@@ -55,6 +61,7 @@ class CObjectSurface : public CGameTask {
     void ApplyEffects(CDirectDrawSurface& picture, const SObjectPart& part);
 
     script::FileService& files_;
+    CSpriteAnime& sprites_;
     char file_name_[kObjectNameSize] = {};
     char second_name_[kObjectNameSize] = {};
     int32_t scale_ = 100;
@@ -62,10 +69,8 @@ class CObjectSurface : public CGameTask {
     int32_t part_count_ = 0;
     SObjectPart parts_[kMaxParts] = {};
     CDirectDrawSurface part_surfaces_[kMaxParts];
-    // TODO(sprites): the eye-blink sprite record and its picture, loaded, drawn and rewound
-    // at random once sprite animations exist.
-    int32_t eye_x_ = 0;
-    int32_t eye_y_ = 0;
+    // The eye blink; its owner words hold the eye offset.
+    SSpriteAnime eye_blink_ = {};
     CDirectDrawSurface base_;
     CDirectDrawSurface sprite_image_;
 };

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "../graphics/png_fixture.h"
+#include "core/random.h"
 #include "game_fixture.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_manager.h"
+#include "graphics/sprite_anime.h"
 #include "script/object_control.h"
 #include "script/object_surface.h"
 
@@ -260,6 +262,54 @@ TEST_F(ImageLayersTest, FinishingEffectsSettlesEveryTween) {
     EXPECT_EQ(Layer(1).shake_x, 0);
     EXPECT_EQ(game_->Objects().GetScale(&Layer(1)), 50);
     EXPECT_EQ(game_->GetLayerEffectsRunning(), 0);
+}
+
+// A blink definition of one frame of 6 ticks cut from "eyes.png".
+std::string BlinkDefinition() {
+    std::string bytes(kSpriteDefinitionSize, '\0');
+    const int32_t frame[7] = {0, 0, 8, 4, 0, 0, 5};
+    std::memcpy(bytes.data(), frame, sizeof frame);
+    std::memcpy(bytes.data() + kSpriteImageNameOffset, "eyes.png", 8);
+    return bytes;
+}
+
+TEST_F(ImageLayersTest, AnEyeBlinkRewindsWhenTheDrawnNumberIsAHundredth) {
+    AddFile(core::kPictureArchive, "eyes.png", SolidPng(8, 4, 250, 250, 250));
+    AddFile(core::kDataArchive, "blink.def", BlinkDefinition());
+    testing_support::WriteInstalledGame(folder_.Path(), files_, install_file_);
+    app_.OpenArchives();
+    // The first seed whose first multiple of 100 falls on a draw that does not end the
+    // frame's six ticks anyway, so that only the rewind can bring the tick back to 0.
+    uint32_t seed = 1;
+    int rewind_at = 0;
+    for (;; ++seed) {
+        core::SeedRandom(seed);
+        rewind_at = 0;
+        while (core::Random() % 100 != 0) {
+            ++rewind_at;
+        }
+        if (rewind_at > 0 && (rewind_at + 1) % 6 != 0) {
+            break;
+        }
+    }
+    Run("<ImageLoad 1,red.png,100,100>");
+    Run("<ImageLoadEye 1,blink.def,10,->");
+    const SSpriteAnime& blink = Layer(1).surface->GetEyeBlink();
+    ASSERT_EQ(blink.active, 1);
+    EXPECT_EQ(blink.ownerX, 10);
+    EXPECT_EQ(blink.ownerY, 100);  // "-" takes the layer's y
+    CDirectDrawSurface& back = *app_.GetDraw().GetBackBuffer();
+    core::SeedRandom(seed);
+    for (int i = 0; i < rewind_at; ++i) {
+        game_->DrawLayerAnimations(&back);
+    }
+    EXPECT_EQ(blink.tick, rewind_at % 6);
+    game_->DrawLayerAnimations(&back);
+    EXPECT_EQ(blink.tick, 0);
+    EXPECT_EQ(blink.frame, 0);
+    EXPECT_EQ(Colour(100 + 10 + 1, 200 + 1), 'w');  // drawn at the layer plus the eye offset
+    Run("<ImageLoadEye 1,OFF>");
+    EXPECT_EQ(blink.active, 0);
 }
 
 TEST(ZoomLayerTest, ADestinationLargerThanTheSurfaceShowsTheShareThatFits) {
