@@ -18,9 +18,12 @@
 #include "core/error_log.h"
 #include "core/game_path.h"
 #include "core/key_config.h"
+#include "effects/effect_object_manager.h"
 #include "effects/movie_dx_show.h"
 #include "effects/movie_host.h"
+#include "effects/snow_effect.h"
 #include "effects/transition_set.h"
+#include "effects/weather_effects.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/sprite_anime.h"
 #include "graphics/sprite_files.h"
@@ -181,6 +184,11 @@ class CGameApp : public CKLVApp,
     CDrawMessage& GetDrawMessage() override { return draw_message_; }
     const CObjectControl& GetObjectControl() const override { return object_control_; }
     CSpriteAnime& GetSpriteAnime() override { return sprite_anime_; }
+    CEasyRain& GetRain() { return rain_; }
+    CEasySnow& GetSnow() { return snow_; }
+    CEasyLeaf& GetLeaf() { return leaf_; }
+    CEffectObjectManager& GetEffectObjects() { return effect_objects_; }
+    CSnowEffect& GetSnowEffect() { return snow_effect_; }
     CImageAliasTable& GetImageAliases() override { return image_aliases_; }
     script::MoviePlayer& GetMoviePlayer() override { return movie_; }
     CMovieDxShow& GetMovie() { return movie_; }
@@ -240,7 +248,14 @@ class CGameApp : public CKLVApp,
     CSpriteAnime sprite_anime_{*this};  // 21: reads through the file loader
     CSoundManager sound_;               // 22: the game's own handle on the sound device
     CTransitionSet transitions_{kGameWidth, kGameHeight};  // 23 to 32
-    // 33 timed wait, 34 to 38 weather and effect objects
+    // 33 timed wait
+    CSnowEffect snow_effect_;                             // 34
+    CEasyRain rain_;                                      // 35
+    CEasySnow snow_;                                      // 36
+    CEasyLeaf leaf_;                                      // 37
+    CEffectObjectManager effect_objects_{sprite_anime_};  // 38
+    // What the weather commands drive the three weathers through.
+    CWeatherEffects weather_{*this, rain_, snow_, leaf_};
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.
     std::unique_ptr<CGameMain> game_main_ =
         std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);
