@@ -17,6 +17,7 @@
 #include "app/game_app.h"
 #include "core/archive_slots.h"
 #include "core/engine_globals.h"
+#include "graphics/effect_tables.h"
 #include "installed_game.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_window_system.h"
@@ -83,6 +84,14 @@ class GameScenario : public testing::Test {
                                                          kSurfaceFormat8888),
                   0);
         StartNewGame();
+    }
+
+    // The effect tables of the screen, which the program builds as its window comes up; the
+    // wipes read them.
+    static void BuildEffectTablesOnce() {
+        if (GetEffectTables().ring_value.size() != 1024u * 768u) {
+            GetEffectTables().Build(1024, 768);
+        }
     }
 
     // A new game from "main.txt", played on until the start's fade has handed control back,

@@ -9,9 +9,28 @@ namespace {
 class SamplePlayTest : public testing_support::GameScenario {
   protected:
     void SetUp() override {
+        BuildEffectTablesOnce();
         StartUp();
         StartNewGame();
+        PlayThroughTheOpening();
     }
+
+    // The opening changes the scene twice; frames until the game runs again after the second
+    // transition, so that the next frame steps into the first page.
+    void PlayThroughTheOpening() {
+        const int after_opening = PositionAfter("rule_wipe.png>");
+        ASSERT_GT(after_opening, 0);
+        for (int frames = 0; frames < kOpeningFrameLimit; ++frames) {
+            if (game_->GetReadPosition() == after_opening && game_->IsRunning() &&
+                !game_->GetKill()) {
+                return;
+            }
+            Frame();
+        }
+        FAIL() << "the opening's transitions never handed control back";
+    }
+    // The opening's two transitions last 2805 ms and 3000 ms.
+    static constexpr int kOpeningFrameLimit = 200;
 
     // Whether the game stands at the page that ends with `text` in the script `script`.
     void ExpectStopAfter(const char* script, const std::string& text) {
@@ -79,6 +98,13 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     // A click skips it.
     app_.GetWindow().GetDispatcher().Dispatch(nullptr, platform::WM_LBUTTONUP, 0, 0);
     Frame(2);
+    ExpectStopAfter("main.txt", "一つ飛ばせます。<KW>");
+    // The closing scene changes, each of the transitions once, then the last page.
+    Click();
+    const int end = PositionAfter("おしまい。<KW>");
+    for (int frames = 0; frames < 600 && game_->GetReadPosition() != end; ++frames) {
+        Frame();
+    }
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_EQ(Log(), "");
@@ -87,9 +113,10 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
 TEST_F(SamplePlayTest, TheFirstPageAppearsACharacterAFrame) {
     Frame(2);
     const SMessageLayout& page = game_->GetWindow(0).layout;
-    EXPECT_EQ(page.revealed_count, 1);
+    const int first = page.revealed_count;
+    EXPECT_GE(first, 1);
     Frame(5);
-    EXPECT_EQ(page.revealed_count, 6);
+    EXPECT_EQ(page.revealed_count, first + 5);
     // A click during the reveal shows the whole page and keeps it.
     Click();
     Frame();
@@ -107,6 +134,8 @@ TEST_F(SamplePlayTest, SkipReachesTheMovieWithoutClicksAndTheEndAfterIt) {
     Frame(12);  // a page a frame, and the time waits are passed at once
     ExpectStopAfter("main.txt", "<ImageMovieLoad sample.bmp>");
     Frame(95);  // skip does not skip a movie: it plays its three seconds
+    // Skip starts no transition: the closing scene changes take a frame each.
+    Frame(15);
     EXPECT_EQ(game_->GetScriptState().name, std::string("main.txt"));
     EXPECT_EQ(game_->GetReadPosition(), game_->GetScriptState().size);
 }

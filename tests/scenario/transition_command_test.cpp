@@ -9,7 +9,6 @@
 #include "game_fixture.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_manager.h"
-#include "graphics/effect_tables.h"
 
 namespace {
 
@@ -23,10 +22,7 @@ class UpdateCommandTest : public GameScenario {
     UpdateCommandTest() {
         BuildBlendTables();
         GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat8888);
-        // The wipes read the effect tables of the screen, as the program builds them.
-        if (GetEffectTables().ring_value.size() != 1024u * 768u) {
-            GetEffectTables().Build(1024, 768);
-        }
+        BuildEffectTablesOnce();
         AddFile(core::kPictureArchive, "bg.png", SolidPng(1024, 768, 0, 0, 200, false));
         AddFile(core::kPictureArchive, "rule.png", SolidPng(1024, 768, 128, 128, 128, false));
         AddFile(core::kPictureArchive, "small.png", SolidPng(100, 100, 128, 128, 128, false));
