@@ -10,6 +10,7 @@
 #include "graphics/direct_draw_manager.h"
 #include "graphics/draw.h"
 #include "graphics/surface_registry.h"
+#include "memcpy_reference.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_window_system.h"
 
@@ -42,15 +43,6 @@ void BM_PresentFullDirtyFrame(benchmark::State& state) {
 BENCHMARK(BM_PresentFullDirtyFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The memory limit: one copy of a 32-bit frame.
-void BM_MemcpyFrame(benchmark::State& state) {
-    std::vector<uint8_t> from(size_t{kWidth} * kHeight * 4, 1);
-    std::vector<uint8_t> to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(from.size()));
-}
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
