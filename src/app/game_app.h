@@ -227,8 +227,8 @@ class CGameApp : public CKLVApp,
 
     // The members, in the order they are made. Members are destroyed in the reverse order,
     // so each one outlives everything made after it (the error log outlives every member
-    // that reports into it, the sound device every channel). Members of later parts of the
-    // game join at their number.
+    // that reports into it, the sound device every channel).
+    // TODO(screens, viewers, effects): the members not built yet join at their number.
     CErrorLog error_log_;    // 1
     CKeyConfig key_config_;  // 2
     // 3 launch setting

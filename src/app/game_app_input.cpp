@@ -92,7 +92,8 @@ int CGameApp::DoAction(int id, int pressed) {
     switch (id) {
         case 1:
         case 2:
-            // A click over a system button belongs to the bar; its hit test joins here.
+            // TODO(system button bar): a click over a system button belongs to the bar; its
+            // hit test joins here.
             game.OnClick(0);
             break;
         case 3:
@@ -122,13 +123,13 @@ int CGameApp::DoAction(int id, int pressed) {
             break;
         case 28:
             game.SetMasterMute(game.GetMasterMute() == 1 ? 0 : 1);
-            // The channels take the new mute here with the sound channels.
+            // TODO(sound channels): the channels take the new mute.
             break;
         default:
-            // 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration, 14 and 15 back
-            // log, 17 return to the title, 24 the save made at the last choice and 27 voice
-            // replay open their screens here with them; 20 to 23 toggle the debug viewers.
-            // 11, 12, 16 and 19 do nothing.
+            // TODO(screens): 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration,
+            // 14 and 15 back log, 17 return to the title, 24 the save made at the last choice
+            // and 27 voice replay open their screens. TODO(debug viewers): 20 to 23 toggle
+            // the viewers. 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

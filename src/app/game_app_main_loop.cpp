@@ -28,10 +28,10 @@ int CGameApp::MainLoop() {
         return 0;
     }
     game_main_->LoadSettings();
-    // The title screen opens here with its full opening. Until it exists, a new game starts
-    // at once from the first script.
+    // TODO(title screen): the title screen opens with its full opening; for now a new game
+    // starts at once from the first script.
     game_main_->Start(nullptr, nullptr);
-    // The panic screen is set up here with the panic picture and the back buffer.
+    // TODO(panic screen): set up with the panic picture and the back buffer.
     CTaskList& tasks = GetTaskList();
     while (PumpMessages() != 0) {
         tasks.BeginFrame();
@@ -47,7 +47,7 @@ int CGameApp::MainLoop() {
             }
         }
     }
-    // The game main object writes the system file "option.dat" here with the system file.
+    // TODO(system file): the game main object writes "option.dat".
     game_main_->SetSceneMode(0);
     Shutdown();
     return 0;

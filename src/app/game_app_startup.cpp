@@ -52,9 +52,9 @@ int CGameApp::Initialize() {
     read_marks_.Load(kReadMarks);
     text_renderer_.Init(GetWindow().GetHandle());
     LoadKeyTable();
-    // The button table "system1.lib" loads here with the system button bar.
+    // TODO(system button bar): the button table "system1.lib" loads.
     image_aliases_.Load(kImageAliases);
-    // The event-CG list loads here.
+    // TODO(event-CG list): the list loads.
     SetQuitState(0);
     GetDraw().SetFps(30);
     // The window system hands keys to the game only as key messages and never gives a window

@@ -37,7 +37,7 @@ constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりま�
 int CGameMain::LoadSettings() {
     settings_.SetDefaults();
     LoadVariables();
-    // The system file "option.dat" is read here with the save files, then the window mode
+    // TODO(system file): "option.dat" is read, then the window mode
     // (full screen unless word 5 is 1) and the channel volumes are applied.
     return 1;
 }
@@ -51,7 +51,7 @@ int CGameMain::Start(const char* script, const char* save_file) {
     click_state_ = kClickNone;
     InitGame(script);
     app_.GetDrawMessage().Start(BackBuffer());
-    // The system button bar starts here on the back buffer.
+    // TODO(system button bar): the bar starts on the back buffer.
     hide_system_buttons_request_ = 0;
     if (save_file == nullptr) {
         // Every variable back to its declared value; the system file then brings back the
@@ -153,7 +153,7 @@ int CGameMain::EndGame() {
     choice_.choosing = 0;
     read_marks_.Save(kReadMarks);
     FreeScript();
-    // The system button bar stops here.
+    // TODO(system button bar): the bar stops.
     app_.GetDrawMessage().Finish();
     if (weather_control_ != nullptr) {
         weather_control_->Stop(WeatherKind::kRain);
@@ -192,7 +192,7 @@ int CGameMain::SetSkipMode(int on) {
         return 0;
     }
     settings_[SGameSettings::kSkip] = on;
-    // The bar's skip indicator follows here.
+    // TODO(system button bar): the bar's skip indicator follows.
     app_.GetDraw().SetFps(on ? 0 : 30);
     return 1;
 }
@@ -231,7 +231,7 @@ int CGameMain::GetChannelKind(int channel) {
 }
 
 int CGameMain::CreateSoundChannels(int count) {
-    // The channels themselves are made here with the sound channels.
+    // TODO(sound channels): the channels themselves are made.
     sound_channel_count_ = count;
     sound_slots_[0].loop = 1;
     sound_slots_[1].loop = 1;
@@ -239,12 +239,12 @@ int CGameMain::CreateSoundChannels(int count) {
 }
 
 int CGameMain::IsVoicePlaying() const {
-    // A voice channel that plays and does not loop answers here with the sound channels.
+    // TODO(sound channels): a voice channel that plays and does not loop answers 1.
     return 0;
 }
 
 int CGameMain::StopVoices() {
-    // Every voice channel (4..17) stops here with the sound channels.
+    // TODO(sound channels): every voice channel (4..17) stops.
     return 1;
 }
 
@@ -281,7 +281,7 @@ int CGameMain::LoadScript(const char* name) {
     if (app_.IsArchiveMode()) {
         read_marks_.Recount(script_.name, 0);
     }
-    // The script viewer takes its line table here.
+    // TODO(debug viewers): the script viewer takes its line table.
     return 1;
 }
 

@@ -64,8 +64,8 @@ int CGameMain::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam
             mouse_moved_ = 1;
             break;
         case WM_LBUTTONDOWN:
-            // A press over the bar's third button (numbered from 0) belongs to the bar; the
-            // hit test joins here with the system button bar.
+            // TODO(system button bar): a press over the bar's third button (numbered from 0)
+            // belongs to the bar.
             if (!IsYesNoOpen()) {
                 click_state_ = kClickDown;
                 CancelSkip();
@@ -171,7 +171,7 @@ int CGameMain::SetLetterbox(int on, int instant) {
 // ---- requests
 
 int CGameMain::IsYesNoOpen() const {
-    // The yes/no box answers here once it exists.
+    // TODO(yes/no box): the box answers.
     return 0;
 }
 
@@ -273,7 +273,7 @@ int CGameMain::SetLastSaveSlot(int page, int slot) {
 }
 
 int CGameMain::HideSystemButtons(int flag) {
-    // The system button bar is suspended or resumed here with the message drawing task.
+    // TODO(system button bar): the bar is suspended or resumed with the message drawing task.
     app_.GetDrawMessage().Suspend(flag == 1 ? 1 : 0);
     if (flag == 1) {
         hide_system_buttons_request_ = 1;
@@ -286,7 +286,7 @@ int32_t CGameMain::ResolveNumber(const char* text) const {
 }
 
 int CGameMain::UpdateButtonCaption() {
-    // The scene title and the string variable "DATE" go to the system button bar here.
+    // TODO(system button bar): the scene title and the string variable "DATE" go to the bar.
     return 1;
 }
 

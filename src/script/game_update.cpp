@@ -41,7 +41,7 @@ void CGameMain::ServeRequests() {
         SetAutoMode(1);
     }
     if (hide_system_buttons_request_) {
-        // The system button bar resumes here with the message drawing task.
+        // TODO(system button bar): the bar resumes with the message drawing task.
         app_.GetDrawMessage().Suspend(0);
         hide_system_buttons_request_ = 0;
     }
@@ -49,11 +49,9 @@ void CGameMain::ServeRequests() {
 
 int CGameMain::OnUpdate() {
     ServeRequests();
-    // Pending questions of the yes/no box (return to the title, quick save) are answered
-    // here once the box exists.
+    // TODO(yes/no box): pending questions (return to the title, quick save) are answered.
     if (choice_.choosing) {
-        // Hover, arrow keys and the pick of an open text choice are served here with the
-        // choices.
+        // TODO(choices): hover, arrow keys and the pick of an open text choice are served.
         AdvanceClickState();
         return 0;
     }

@@ -68,8 +68,8 @@ int CGameMain::ClearWindow(int n) {
     if (!IsWindowIndex(n)) {
         return 0;
     }
-    // A page that holds text goes to the back log here with the back-log store, which also
-    // clears the voice names of its new place.
+    // TODO(back log): a page that holds text goes to the back-log store, which also clears
+    // the voice names of its new place.
     CMessageText& text = app_.GetMessageText();
     text.ClearLayout(windows_[n].layout);
     text.ClearSurface(&spare_[4]);
@@ -88,7 +88,7 @@ int CGameMain::DrawWindows(CDirectDrawSurface* target) {
     for (int n = kWindowCount - 1; n >= 0; --n) {
         DrawWindow(target, n);
     }
-    // The choice display is drawn here with the choices.
+    // TODO(choices): the choice display is drawn.
     return 1;
 }
 

@@ -261,6 +261,6 @@ int CScriptCommands::RkoScope(CGameMain& game, const SCommandArgs& args) {
 
 int CScriptCommands::SaveRun(CGameMain& game, const SCommandArgs&) {
     game.save_screen_ = 1;
-    // The save screen opens here over the game.
+    // TODO(save/load screen): the save screen opens over the game.
     return kScriptScreenOpened;
 }
