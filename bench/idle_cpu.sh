@@ -11,7 +11,8 @@ xvfb_pid= pid=
 . "$(dirname "$0")/../tests/smoke/private_display.sh"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24
-export SORVELT_INSTALL_FILE=$install_file XDG_RUNTIME_DIR=$workdir
+copy_installed_game "$install_file" "$workdir"  # every page new, whatever earlier plays wrote
+export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir
 "$program" 2>"$workdir/stderr" &
 pid=$!
 wait_for_window "$pid" "$workdir"
