@@ -1,5 +1,6 @@
 // The commands that choose the current message window and change its look, put computed
 // text, ruby, icons and the face into it.
+#include <algorithm>
 #include <cstring>
 
 #include "core/sjis_text.h"
@@ -14,10 +15,26 @@ namespace {
 
 constexpr int kComputedTextSize = 256;
 constexpr int kDefaultFaceScale = 50;
+// Far beyond any screen, yet small enough that the layout's sums of positions, offsets and
+// cell sizes stay inside int: script numbers that become positions and sizes are kept here.
+constexpr int32_t kLargestPosition = 1 << 20;
+constexpr int32_t kLargestSize = 1 << 16;
+
+int32_t Bounded(int32_t value, int32_t limit) {
+    return std::clamp(value, -limit, limit);
+}
 
 // A position or colour argument: "-" keeps the current value.
 int32_t NumberOrKeep(const CGameMain& game, const char* argument, int32_t current) {
     return std::strcmp(argument, "-") == 0 ? current : game.ResolveNumber(argument);
+}
+
+int32_t PositionOrKeep(const CGameMain& game, const char* argument, int32_t current) {
+    return Bounded(NumberOrKeep(game, argument, current), kLargestPosition);
+}
+
+int32_t Size(const CGameMain& game, const char* argument) {
+    return Bounded(game.ResolveNumber(argument), kLargestSize);
 }
 
 void SetColour(const CGameMain& game, const SCommandArgs& args, uint8_t* colour) {
@@ -64,23 +81,23 @@ int CScriptCommands::WinStyle(CGameMain& game, const SCommandArgs& args) {
         std::memcpy(style.colour, style.default_colour, sizeof style.colour);
     } else if (CScriptParser::Equals(name, "WinDefFontSize")) {
         style.size = style.size_copy = style.default_size = style.default_size_copy =
-            game.ResolveNumber(args[0]);
+            Size(game, args[0]);
     } else if (CScriptParser::Equals(name, "WinFrame")) {
         style.hidden = args.IsOn(0) ? 0 : 1;
         style.fade = args.IsOn(1) && !SkipsEffects(game) ? 255 : 0;
     } else if (CScriptParser::Equals(name, "WinPos")) {
-        window.x = NumberOrKeep(game, args[0], window.x);
-        window.y = NumberOrKeep(game, args[1], window.y);
+        window.x = PositionOrKeep(game, args[0], window.x);
+        window.y = PositionOrKeep(game, args[1], window.y);
     } else if (CScriptParser::Equals(name, "WinMsgHome")) {
-        style.text_offset_x = NumberOrKeep(game, args[0], style.text_offset_x);
-        style.text_offset_y = NumberOrKeep(game, args[1], style.text_offset_y);
+        style.text_offset_x = PositionOrKeep(game, args[0], style.text_offset_x);
+        style.text_offset_y = PositionOrKeep(game, args[1], style.text_offset_y);
         game.app_.GetMessageText().SetTextOffset(style.text_offset_x, style.text_offset_y);
     } else if (CScriptParser::Equals(name, "WinFontColor")) {
         SetColour(game, args, style.colour);
     } else if (CScriptParser::Equals(name, "/WinFontColor")) {
         std::memcpy(style.colour, style.default_colour, sizeof style.colour);
     } else if (CScriptParser::Equals(name, "WinFontSize")) {
-        style.size = style.size_copy = game.ResolveNumber(args[0]);
+        style.size = style.size_copy = Size(game, args[0]);
     } else if (CScriptParser::Equals(name, "/WinFontSize")) {
         style.size = style.default_size;
         style.size_copy = style.default_size_copy;
@@ -137,7 +154,7 @@ int CScriptCommands::WinAlign(CGameMain& game, const SCommandArgs& args) {
 
 int CScriptCommands::Face(CGameMain& game, const SCommandArgs& args) {
     std::memset(game.face_name_, 0, sizeof game.face_name_);
-    game.face_scale_ = args[1][0] == '\0' ? kDefaultFaceScale : game.ResolveNumber(args[1]);
+    game.face_scale_ = args[1][0] == '\0' ? kDefaultFaceScale : Size(game, args[1]);
     if (args[0][0] == '\0') {
         game.SetFace(nullptr, game.face_scale_);
     } else {

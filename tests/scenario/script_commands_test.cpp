@@ -219,6 +219,34 @@ TEST_F(CommandTest, WindowStyleCommands) {
     EXPECT_EQ(style.size, 26);
 }
 
+// Positions, offsets, sizes and scales from the script near the ends of the int range: the
+// commands keep them in a range where the layout and the drawing cannot overflow (the
+// sanitizer build aborts on a signed overflow), and the page still lays out and draws.
+TEST_F(CommandTest, ExtremeWindowNumbersNeverOverflow) {
+    Play("<KW>");
+    const char* const extremes[] = {"2147483647", "-2147483648", "1100000000", "-1100000000"};
+    for (const char* a : extremes) {
+        for (const char* b : extremes) {
+            Run(std::string("<WinPos ") + a + "," + b + ">");
+            Run(std::string("<WinMsgHome ") + a + "," + b + ">");
+            Run(std::string("<WinFontSize ") + a + ">");
+            Run(std::string("<Face face.png,") + b + ">");
+            Run("<WinString t>");
+            Run("<WinRubi 漢字,かんじ>");
+            Run("<KW>");
+            Frame(2);
+            Run("<WinClear>");
+        }
+    }
+    Run("<WinFontSize 2147483647>");
+    Run("<WinMsgLength ON>");
+    Run("<WinAlign 右>");
+    Run("<WinString t>");
+    Run("<KW>");
+    Frame(2);
+    EXPECT_EQ(PageText(0), "abc");
+}
+
 TEST_F(CommandTest, ComputedTextRubyAndIcons) {
     AddFile(core::kDataArchive, "iconlist.csv", "no,name,file\r\n0,heart,missing.png\r\n");
     Play("<KW>");
