@@ -6,7 +6,8 @@
 namespace platform {
 
 size_t MemoryMovieSource::ReadAt(uint64_t offset, void* buffer, size_t length) const {
-    if (offset >= bytes_.size()) {
+    // Nothing to copy also covers a reader whose buffer is empty (and may be null).
+    if (offset >= bytes_.size() || length == 0) {
         return 0;
     }
     const size_t n = static_cast<size_t>(std::min<uint64_t>(length, bytes_.size() - offset));
