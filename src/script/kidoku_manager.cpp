@@ -142,11 +142,15 @@ int CKidokuManager::Load(const char* name) {
     if (read == platform::ReadResult::kMissing) {
         return 1;
     }
+    return LoadBytes(read == platform::ReadResult::kRead ? bytes : std::string());
+}
+
+int CKidokuManager::LoadBytes(const std::string& bytes) {
     // The whole file is checked before any mark is taken over.
     Reader reader{bytes};
     uint32_t ignored = 0;
     uint32_t count = 0;
-    bool fits = read == platform::ReadResult::kRead && reader.Word(ignored) && reader.Word(count) &&
+    bool fits = bytes.size() <= largest_file_ && reader.Word(ignored) && reader.Word(count) &&
                 count == entries_.size();
     for (size_t i = 0; fits && i < entries_.size(); ++i) {
         uint32_t stops = 0;
@@ -189,6 +193,14 @@ int CKidokuManager::Save(const char* name) {
         }
         keep_old_file_ = false;
     }
+    if (!platform::ReplaceFile(path, SaveBytes())) {
+        files_.GetErrorLog().ReportName(kNotSaved, path.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+std::string CKidokuManager::SaveBytes() const {
     std::string bytes;
     PutWord(bytes, 0);
     PutWord(bytes, static_cast<uint32_t>(entries_.size()));
@@ -198,11 +210,7 @@ int CKidokuManager::Save(const char* name) {
             bytes.append(flags->begin(), flags->end());
         }
     }
-    if (!platform::ReplaceFile(path, bytes)) {
-        files_.GetErrorLog().ReportName(kNotSaved, path.c_str());
-        return 0;
-    }
-    return 1;
+    return bytes;
 }
 
 int CKidokuManager::FindEntry(const char* script) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "script/script_state.h"
@@ -30,6 +31,10 @@ class CKidokuManager {
     // file of other scripts, that file is first kept as name + ".bak", so a wrong archive
     // costs no marks for good.
     int Save(const char* name);
+    // The file's bytes read over the entries, as Load does after reading the file (an empty
+    // text stands for a file too large to read); the file's bytes of the entries.
+    int LoadBytes(const std::string& bytes);
+    std::string SaveBytes() const;
 
     // Selects the script's entry and sets both ordinals to what lies before position; 0 and
     // nothing changed for a script without entry.
