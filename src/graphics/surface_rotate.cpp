@@ -27,18 +27,20 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     const int k = tables.cosine1024[static_cast<size_t>(angle) & 1023];
     const float j = 1024.0f / zoom;
     const int cx = x + w / 2, cy = y + h / 2;
-    // Source positions relative to (sx, sy), in 16.16, of destination pixel (px, py).
+    // Source positions relative to (sx, sy), in 16.16, of destination pixel (px, py). They are
+    // evaluated at the surface's origin, far from a small picture's centre, so they are held
+    // in 64 bits: at a zoom of 4 they pass 2^31.
     const auto u_at = [&](int px, int py) {
         const float t = j * static_cast<float>((px - cx) * k + (py - cy) * s) / 1024.0f;
-        return static_cast<int32_t>((static_cast<float>(w / 2) + t) * 65536.0f);
+        return static_cast<int64_t>((static_cast<float>(w / 2) + t) * 65536.0f);
     };
     const auto v_at = [&](int px, int py) {
         const float t = j * static_cast<float>((py - cy) * k - (px - cx) * s) / 1024.0f;
-        return static_cast<int32_t>((static_cast<float>(h / 2) + t) * 65536.0f);
+        return static_cast<int64_t>((static_cast<float>(h / 2) + t) * 65536.0f);
     };
-    const int32_t u0 = u_at(0, 0), v0 = v_at(0, 0);
-    const int32_t du_dx = u_at(1, 0) - u0, dv_dx = v_at(1, 0) - v0;
-    const int32_t du_dy = u_at(0, 1) - u0, dv_dy = v_at(0, 1) - v0;
+    const int64_t u0 = u_at(0, 0), v0 = v_at(0, 0);
+    const int64_t du_dx = u_at(1, 0) - u0, dv_dx = v_at(1, 0) - v0;
+    const int64_t du_dy = u_at(0, 1) - u0, dv_dy = v_at(0, 1) - v0;
 
     const int r = std::max(static_cast<int>(zoom * static_cast<float>(w) / 2048.0f),
                            static_cast<int>(zoom * static_cast<float>(h) / 2048.0f));
@@ -56,8 +58,8 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
         for (int py = top; py < bottom; ++py) {
-            int64_t u = int64_t{u0} + int64_t{left} * du_dx + int64_t{py} * du_dy;
-            int64_t v = int64_t{v0} + int64_t{left} * dv_dx + int64_t{py} * dv_dy;
+            int64_t u = u0 + left * du_dx + py * du_dy;
+            int64_t v = v0 + left * dv_dx + py * dv_dy;
             uint8_t* out = dst.At(left, py);
             const uint8_t* mask_row = mask ? mask->GetRow(py) : nullptr;
             for (int px = left; px < right; ++px, u += du_dx, v += dv_dx, out += F::kBytes) {

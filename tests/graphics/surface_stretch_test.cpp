@@ -156,4 +156,23 @@ TEST_F(SurfaceStretchTest, RotateSamplesOnlyInsideTheSource) {
     EXPECT_EQ(target.RotateZoomBlt(0, 0, &source, 0, 0, 4, 4, 0, 1024.0f), 3);
 }
 
+TEST_F(SurfaceStretchTest, RotateAtTheSmallestZoomFarFromTheOrigin) {
+    // At zoom 4 one destination pixel steps 256 source pixels, so the start values at the
+    // surface's origin, 1000 pixels from the centre, pass 2^31 in 16.16.
+    CDirectDrawSurface target, source;
+    ASSERT_EQ(target.Create(1024, 1024, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    ASSERT_EQ(source.Create(512, 512, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    for (const int y : {0, 256}) {
+        for (const int x : {0, 256}) {
+            SetPixel(source, x, y, static_cast<uint32_t>(1 + x + 2 * y));
+        }
+    }
+    // Centre (1000, 1000); the square of half-size 1 holds four pixels, u = 256 (X - 999).
+    ASSERT_EQ(target.RotateZoomBlt(744, 744, &source, 0, 0, 512, 512, 0, 4.0f), 0);
+    EXPECT_EQ(PixelAt(target, 999, 999), 1u);
+    EXPECT_EQ(PixelAt(target, 1000, 999), 257u);
+    EXPECT_EQ(PixelAt(target, 1000, 1000), 769u);
+    EXPECT_EQ(PixelAt(target, 1001, 1000), 0u);
+}
+
 }  // namespace
