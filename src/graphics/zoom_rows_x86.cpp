@@ -1,6 +1,6 @@
 // SSE2 and AVX2 forms of the 8888 zoom kernels; each gives the bytes of the scalar zoom.
-// TODO(zoom vectors): an AVX2 form of the general zoom row (four pixels a step) and of the
-// unit row with opacity, to bring the fractional zoom down to the reference compositor's time.
+// TODO(zoom vectors): an AVX2 form of the general zoom row (four pixels a step), to bring the
+// fractional zoom down to the reference compositor's time.
 #include <algorithm>
 #include <cstring>
 
@@ -86,12 +86,11 @@ __attribute__((target("sse2"))) void ZoomUnitRowSse2(uint8_t* dst, uint8_t* dst_
                       n - x);
 }
 
-// Eight pixels' table blend by their alpha bytes, the fourth byte of each left.
-__attribute__((target("avx2"))) __m256i TableBlend32(__m256i d, __m256i s, const uint8_t* alpha) {
+// Eight pixels' table blend by weights in 32-bit lanes (0 to 255), the fourth byte of each
+// left.
+__attribute__((target("avx2"))) __m256i TableBlend32(__m256i d, __m256i s, __m256i w32) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i a32 =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)));
-    const __m256i w = _mm256_mullo_epi32(a32, _mm256_set1_epi32(0x00010101));
+    const __m256i w = _mm256_mullo_epi32(w32, _mm256_set1_epi32(0x00010101));
     const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
     const __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
     const __m256i wl = _mm256_unpacklo_epi8(w, zero), wh = _mm256_unpackhi_epi8(w, zero);
@@ -100,6 +99,10 @@ __attribute__((target("avx2"))) __m256i TableBlend32(__m256i d, __m256i s, const
     const __m256i hi = _mm256_add_epi16(_mm256_sub_epi16(dh, Div255(_mm256_mullo_epi16(dh, wh))),
                                         Div255(_mm256_mullo_epi16(sh, wh)));
     return _mm256_packus_epi16(lo, hi);
+}
+
+__attribute__((target("avx2"))) __m256i LoadAlpha8(const uint8_t* alpha) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha)));
 }
 
 __attribute__((target("avx2"))) void ZoomUnitRowAvx2(uint8_t* dst, uint8_t* dst_alpha,
@@ -122,7 +125,7 @@ __attribute__((target("avx2"))) void ZoomUnitRowAvx2(uint8_t* dst, uint8_t* dst_
         }
         __m256i* at = reinterpret_cast<__m256i*>(dst + x * 4);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
-        _mm256_storeu_si256(at, TableBlend32(_mm256_loadu_si256(at), s, src_alpha + x));
+        _mm256_storeu_si256(at, TableBlend32(_mm256_loadu_si256(at), s, LoadAlpha8(src_alpha + x)));
         if (dst_alpha) {
             const __m128i own = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst_alpha + x));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_alpha + x),
@@ -272,6 +275,49 @@ __attribute__((target("sse2"))) void ZoomRow8888Sse2(const ZoomRow& row) {
     }
 }
 
+__attribute__((target("avx2"))) void ZoomUnitRowExAvx2(uint8_t* dst, const uint8_t* src,
+                                                       const uint8_t* src_alpha, int n, int o,
+                                                       bool screen) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i colour = _mm256_set1_epi64x(0x0000FFFFFFFFFFFF);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint64_t any;
+        std::memcpy(&any, src_alpha + x, 8);
+        if (any == 0) {
+            continue;  // every weight 0
+        }
+        __m256i* at = reinterpret_cast<__m256i*>(dst + x * 4);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
+        __m256i a = LoadAlpha8(src_alpha + x);
+        a = _mm256_sub_epi32(a, _mm256_cmpgt_epi32(a, zero));
+        const __m256i e = _mm256_srli_epi32(_mm256_mullo_epi32(a, _mm256_set1_epi32(o)), 8);
+        if (!screen) {
+            _mm256_storeu_si256(at,
+                                TableBlend32(d, s, _mm256_min_epu32(e, _mm256_set1_epi32(255))));
+            continue;
+        }
+        // e (up to 256) over the three colour bytes of each pixel, in the order the byte
+        // unpacks lay the pixels out; 0 over the fourth byte.
+        const __m256i e16 = _mm256_or_si256(e, _mm256_slli_epi32(e, 16));
+        const __m256i el = _mm256_and_si256(_mm256_unpacklo_epi32(e16, e16), colour);
+        const __m256i eh = _mm256_and_si256(_mm256_unpackhi_epi32(e16, e16), colour);
+        const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+        const __m256i share_l =
+            _mm256_srli_epi16(_mm256_mullo_epi16(el, _mm256_unpacklo_epi8(s, zero)), 8);
+        const __m256i share_h =
+            _mm256_srli_epi16(_mm256_mullo_epi16(eh, _mm256_unpackhi_epi8(s, zero)), 8);
+        const __m256i lo = _mm256_add_epi16(
+            dl, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, dl), share_l), 8));
+        const __m256i hi = _mm256_add_epi16(
+            dh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(full, dh), share_h), 8));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    ZoomUnitRowExSse2(dst + x * 4, src + x * 4, src_alpha + x, n - x, o, screen);
+}
+
 }  // namespace
 
 ZoomRowFn SelectZoomRow8888(ZoomMode mode) {
@@ -294,7 +340,7 @@ ZoomUnitRowFn SelectZoomUnitRow8888() {
 }
 
 ZoomUnitRowExFn SelectZoomUnitRowEx8888() {
-    return ActiveSimdLevel() >= SimdLevel::kSse2 ? ZoomUnitRowExSse2 : nullptr;
+    return SelectForLevel<ZoomUnitRowExFn>(nullptr, ZoomUnitRowExSse2, ZoomUnitRowExAvx2);
 }
 
 #else
