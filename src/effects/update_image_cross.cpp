@@ -62,6 +62,10 @@ int CUpdateImageCross::OnDraw() {
 
 void CUpdateImageCross::BuildMask(uint32_t progress) {
     const bool mmx = IsMmxAvailable() != 0;
+    if (mmx) {
+        BuildMaskInLanes(progress);
+        return;
+    }
     // One table of the 256 possible rule values per frame, then one look-up per pixel.
     uint8_t values[256];
     for (int r = 0; r < 256; ++r) {
@@ -72,6 +76,21 @@ void CUpdateImageCross::BuildMask(uint32_t progress) {
         uint8_t* mask = mask_.GetRow(y);
         for (int x = 0; x < GetScreenWidth(); ++x) {
             mask[x] = values[rule[x]];
+        }
+    }
+}
+
+void CUpdateImageCross::BuildMaskInLanes(uint32_t progress) {
+    // The MMX forms in 16-bit arithmetic, which the compiler takes a vector at a time:
+    // (rule * p) >> 8, then (255 * q + rule * (256 - q)) >> 8.
+    const bool rising = progress <= 255;
+    const auto scale = static_cast<uint16_t>(rising ? progress : 256 - (progress - 256));
+    const auto base = static_cast<uint16_t>(rising ? 0 : 255 * (progress - 256));
+    for (int y = 0; y < GetScreenHeight(); ++y) {
+        const uint8_t* rule = rule_->GetRow(y);
+        uint8_t* mask = mask_.GetRow(y);
+        for (int x = 0; x < GetScreenWidth(); ++x) {
+            mask[x] = static_cast<uint8_t>(static_cast<uint16_t>(base + rule[x] * scale) >> 8);
         }
     }
 }

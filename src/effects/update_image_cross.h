@@ -23,6 +23,7 @@ class CUpdateImageCross : public CMaskWipe {
 
   private:
     void BuildMask(uint32_t progress);
+    void BuildMaskInLanes(uint32_t progress);
 
     const CAlphaMap* rule_ = nullptr;
     CLevelClock clock_;

@@ -1,5 +1,7 @@
 #include "effects/update_mask_cross.h"
 
+#include <cstring>
+
 #include "core/engine_time.h"
 #include "effects/locked_screens.h"
 #include "graphics/alpha_map.h"
@@ -37,20 +39,59 @@ typename F::Pixel MixPixel(uint32_t first, uint32_t second, int g) {
     }
 }
 
+// Where a pixel of mask value m stands at threshold t: wholly second, wholly first, or mixed.
+enum class Side { kSecond, kFirst, kEdge };
+
+Side SideOf(uint32_t m, uint32_t threshold) {
+    if (threshold >= m) {
+        return Side::kSecond;
+    }
+    return m - threshold >= kEdgeWidth ? Side::kFirst : Side::kEdge;
+}
+
+// Mask bytes are checked this many at a time while a run goes on.
+constexpr int kScanBlock = 16;
+
+// Whether every byte of the block lies on `side`: simple reductions the compiler takes a
+// vector at a time.
+bool BlockOnSide(const uint8_t* mask, Side side, uint32_t threshold) {
+    uint8_t low = 255, high = 0;
+    for (int i = 0; i < kScanBlock; ++i) {
+        low = mask[i] < low ? mask[i] : low;
+        high = mask[i] > high ? mask[i] : high;
+    }
+    return side == Side::kSecond ? high <= threshold
+                                 : side == Side::kFirst && low >= threshold + kEdgeWidth;
+}
+
+// Runs of whole pixels are copied at once; only the pixels of the soft edge are mixed.
 template <class F>
 void WipeRow(uint8_t* out, const uint8_t* first, const uint8_t* second, const uint8_t* mask,
              int width, uint32_t threshold) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t m = mask[x];
-        const size_t at = static_cast<size_t>(x) * F::kBytes;
-        if (threshold >= m) {
-            F::Store(out + at, F::Load(second + at));
-        } else if (m - threshold >= kEdgeWidth) {
-            F::Store(out + at, F::Load(first + at));
-        } else {
-            F::Store(out + at, MixPixel<F>(F::Load(first + at), F::Load(second + at),
-                                           static_cast<int>(m - threshold)));
+    int x = 0;
+    while (x < width) {
+        const Side side = SideOf(mask[x], threshold);
+        int end = x + 1;
+        while (end + kScanBlock <= width && BlockOnSide(mask + end, side, threshold)) {
+            end += kScanBlock;
         }
+        while (end < width && SideOf(mask[end], threshold) == side) {
+            ++end;
+        }
+        const size_t at = static_cast<size_t>(x) * F::kBytes;
+        const size_t bytes = static_cast<size_t>(end - x) * F::kBytes;
+        if (side == Side::kSecond) {
+            std::memcpy(out + at, second + at, bytes);
+        } else if (side == Side::kFirst) {
+            std::memcpy(out + at, first + at, bytes);
+        } else {
+            for (int i = x; i < end; ++i) {
+                const size_t p = static_cast<size_t>(i) * F::kBytes;
+                F::Store(out + p, MixPixel<F>(F::Load(first + p), F::Load(second + p),
+                                              static_cast<int>(mask[i] - threshold)));
+            }
+        }
+        x = end;
     }
 }
 

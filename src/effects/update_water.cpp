@@ -116,6 +116,11 @@ void CUpdateWater::Ripple(int phase, int strength) {
         return;
     }
     ++ripple_frames_;
+    // This frame's shift of every point of the wave, so that a block takes one look-up.
+    int32_t shift_at[kSineSize];
+    for (int j = 0; j < kSineSize; ++j) {
+        shift_at[j] = displacement_[sine_[j] * kStrengths + strength];
+    }
     graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
         using F = decltype(format);
         // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
@@ -124,8 +129,9 @@ void CUpdateWater::Ripple(int phase, int strength) {
             uint8_t* bottom = screens.Row(0, y + 1);
             const uint8_t* source_top = screens.Row(1, y);
             const uint8_t* source_bottom = screens.Row(1, y + 1);
+            const int32_t* distance = &distance_[static_cast<size_t>(y) * width];
             for (int x = 0; x + 1 < width; x += 2) {
-                int sx = x + Shift(x, y, phase, strength);
+                int sx = x + shift_at[(distance[x] + phase) & (kSineSize - 1)];
                 sx = sx < 0 ? 0 : sx > width - 2 ? width - 2 : sx;
                 CopyPair<F>(top, source_top, x, sx);
                 CopyPair<F>(bottom, source_bottom, x, sx);

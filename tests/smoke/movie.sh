@@ -16,13 +16,7 @@ copy_installed_game "$install_file" "$workdir"
 listing() { (cd "$workdir/game/movie" && find . -type f -printf '%p %s %T@\n' | sort && md5sum ./*); }
 before=$(listing)
 start_private_display "$workdir" 1280x1024x24 || exit 1
-export SORVELT_INSTALL_FILE=$workdir/install.ini
-export XDG_RUNTIME_DIR=$workdir
-export SDL_AUDIODRIVER=dummy
-
-"$program" 2>"$workdir/stderr" &
-pid=$!
-wait_for_window "$pid" "$workdir" || exit 1
+start_game_in_window "$program" "$workdir" || exit 1
 
 # The scene above the message window: black behind the pages, the test pattern in the movie.
 scene_area=1024x500+0+0

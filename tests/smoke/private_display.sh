@@ -59,3 +59,14 @@ copy_installed_game() {
     cp -r "$game/arc" "$game/movie" "$game/patch.arc" "$workdir/game/"
     sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
 }
+
+# Starts PROGRAM without sound on the copy of the installed game in WORKDIR (made by
+# copy_installed_game) and waits for its window; sets pid and window.
+# Usage: start_game_in_window PROGRAM WORKDIR
+start_game_in_window() {
+    local program=$1 workdir=$2
+    export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir SDL_AUDIODRIVER=dummy
+    "$program" 2>"$workdir/stderr" &
+    pid=$!
+    wait_for_window "$pid" "$workdir"
+}

@@ -13,11 +13,7 @@ xvfb_pid= pid= cover=
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 copy_installed_game "$install_file" "$workdir"
-export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir
-
-"$program" 2>"$workdir/stderr" &
-pid=$!
-wait_for_window "$pid" "$workdir" || exit 1
+start_game_in_window "$program" "$workdir" || exit 1
 # The page settles once two screenshots a second apart agree.
 before=$workdir/before.png
 import -window "$window" "$before"

@@ -15,13 +15,7 @@ xvfb_pid= pid=
 copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
-export SORVELT_INSTALL_FILE=$workdir/install.ini
-export XDG_RUNTIME_DIR=$workdir
-export SDL_AUDIODRIVER=dummy
-
-"$program" 2>"$workdir/stderr" &
-pid=$!
-wait_for_window "$pid" "$workdir" || exit 1
+start_game_in_window "$program" "$workdir" || exit 1
 
 # Brightness 0..255 of one pixel of a screenshot.
 brightness() {
