@@ -193,7 +193,7 @@ int SdlWindowSystem::ShowMessageBox(Window* owner, std::string_view text_sjis,
                                     std::string_view caption_sjis, uint32_t flags) {
     const std::string text = SjisToUtf8(text_sjis);
     const std::string caption = SjisToUtf8(caption_sjis);
-    DevLog(LogLevel::kWarning, LogChannel::kPlatform, "%s: %s", caption.c_str(), text.c_str());
+    DevLog(LogLevel::kError, LogChannel::kPlatform, "%s: %s", caption.c_str(), text.c_str());
     uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
     if ((flags & 0xF0) == MB_ICONERROR) {
         kind = SDL_MESSAGEBOX_ERROR;

@@ -53,7 +53,8 @@ class SdlWindowSystem final : public WindowSystem {
     ~SdlWindowSystem() override;
 
     std::unique_ptr<Window> CreateWindow(const WindowDescription& description) override;
-    // Also written to the developer log (stderr), so the text survives where no box can be shown.
+    // Also an error line of the developer log (stderr, shown whatever SORVELT_LOG says), so
+    // the text survives where no box can be shown.
     int ShowMessageBox(Window* owner, std::string_view text_sjis, std::string_view caption_sjis,
                        uint32_t flags) override;
     Size GetScreenSize() const override;
