@@ -15,6 +15,10 @@ set(cases
   "sound|script/game_main.h|0"
   "script|script/game_main.h|1"
   "script|app/game_app.h|0"
+  "script|effects/transition_task.h|0"
+  "effects|effects/transition_task.h|1"
+  "effects|script/game_main.h|1"
+  "effects|app/game_app.h|0"
   "script|<SDL.h>|0"
   "app|app/game_app.h|1")
 
