@@ -10,7 +10,7 @@
 #include "core/decimal_reader.h"
 #include "core/game_path.h"
 #include "core/random.h"
-#include "platform/text_encoding.h"
+#include "core/sjis_text.h"
 #include "script/game_main.h"
 #include "script/script_commands.h"
 #include "script/variable_manager.h"
@@ -115,10 +115,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Appends the character at text[i] (two bytes for a lead byte) and answers its length.
+// Appends the character at text[i] of the zero-terminated text and answers its length.
 int TakeCharacter(const char* text, int i, std::string& out) {
-    const int bytes =
-        platform::IsSjisLeadByte(static_cast<uint8_t>(text[i])) && text[i + 1] != '\0' ? 2 : 1;
+    const int bytes = core::FieldCharLength(text, i, std::numeric_limits<int>::max());
     out.append(text + i, static_cast<size_t>(bytes));
     return bytes;
 }

@@ -5,7 +5,6 @@
 #include "core/engine_time.h"
 #include "core/error_log.h"
 #include "core/sjis_text.h"
-#include "platform/text_encoding.h"
 #include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
@@ -189,9 +188,8 @@ void CGameMain::AddSpeakerLine(const char* item) {
     const int length = static_cast<int>(std::strlen(item));
     int end = 2;
     while (end < length && std::strncmp(item + end, kSpeakerClose, 2) != 0) {
-        end += platform::IsSjisLeadByte(static_cast<uint8_t>(item[end])) ? 2 : 1;
+        end += static_cast<int>(core::CharLengthAt(std::string_view(item, length), end));
     }
-    end = end > length ? length : end;
     SMessageLayout& page = windows_[current_window_].layout;
     core::CopyText(std::string_view(item + 2, end - 2), page.speaker_name,
                    sizeof page.speaker_name);
