@@ -31,9 +31,10 @@ class CKidokuManager {
     // file of other scripts, that file is first kept as name + ".bak", so a wrong archive
     // costs no marks for good.
     int Save(const char* name);
-    // The file's bytes read over the entries, as Load does after reading the file (an empty
-    // text stands for a file too large to read); the file's bytes of the entries.
+    // Takes the marks from a file's bytes, checked whole as Load checks them (Load passes an
+    // empty text for a file too large to read); same results as Load.
     int LoadBytes(const std::string& bytes);
+    // The bytes of the file Save writes.
     std::string SaveBytes() const;
 
     // Selects the script's entry and sets both ordinals to what lies before position; 0 and
