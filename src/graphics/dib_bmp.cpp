@@ -1,10 +1,11 @@
 // The BMP road of the picture reader, and the BMP dump writer.
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/byte_order.h"
 #include "graphics/dib.h"
 #include "graphics/picture_log.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -85,17 +86,14 @@ int CDIB::SaveBmp(const char* path) const {
     core::WriteLe16(header + 26, 1);
     core::WriteLe16(header + 28, 24);
     core::WriteLe32(header + 34, static_cast<uint32_t>(imageBytes_));
-    FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        graphics::LogBadPicture("BMP dump cannot be created");
-        return 0;
+    // Written whole through the one atomic write, so a link under the dump's name is
+    // replaced rather than written through.
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    for (int y = height_ - 1; y >= 0; --y) {
+        bytes.append(reinterpret_cast<const char*>(GetPixelPtr(0, y)), stride_);
     }
-    bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-    for (int y = height_ - 1; y >= 0 && written; --y) {
-        written = std::fwrite(GetPixelPtr(0, y), 1, stride_, file) == size_t(stride_);
-    }
-    if (std::fclose(file) != 0 || !written) {
-        graphics::LogBadPicture("BMP dump not completely written");
+    if (!platform::ReplaceFile(path, bytes)) {
+        graphics::LogBadPicture("BMP dump cannot be written");
     }
     return 0;
 }

@@ -118,6 +118,19 @@ TEST_F(DibFiles, DumpHasTheFixedLayoutAndReadsBack) {
     ExpectPattern(back, false);
 }
 
+// A link planted under the dump's name is replaced, and the file it points at stays.
+TEST_F(DibFiles, DumpNeverWritesThroughALink) {
+    WriteFile("victim.bin", {1, 2, 3});
+    std::filesystem::create_symlink(PathOf("victim.bin"), PathOf("dump.bmp"));
+    const std::vector<uint8_t> bmp = MakeBmp(2, 2, 24, false);
+    CDIB picture;
+    ASSERT_EQ(picture.ReadFromMemory(bmp.data(), bmp.size(), 1), kDibOk);
+    ASSERT_EQ(picture.SaveBmp(PathOf("dump.bmp").c_str()), 0);
+    EXPECT_EQ(ReadFile("victim.bin"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(std::filesystem::is_symlink(PathOf("dump.bmp")));
+    EXPECT_EQ(ReadFile("dump.bmp").size(), 54u + 8 * 2);
+}
+
 TEST_F(DibFiles, ReadsFromTheWorkFolderUnderTheFileName) {
     WriteFile("pic.BMP", MakeBmp(4, 2, 24, true));
     CDIB picture;
