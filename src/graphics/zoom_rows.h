@@ -5,6 +5,7 @@
 // (zoom_rows_x86.cpp) gives the bytes of the general scalar zoom.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/blend_tables.h"
