@@ -97,7 +97,17 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     ExpectStopAfter("main.txt", "<ImageMovieLoad sample.bmp>");
     // A click skips it.
     app_.GetWindow().GetDispatcher().Dispatch(nullptr, platform::WM_LBUTTONUP, 0, 0);
-    Frame(2);
+    Frame(2 + 30);  // the scene's cross-fade to day
+    // The layered scene: a move that the page waits for, then a click a page.
+    ExpectStopAfter("scene.txt", "<ImageMove 2,30,470,208,ON,-,->");
+    Frame(31);
+    ExpectStopAfter("scene.txt", "<ImageMove 2,30,470,208,ON,-,-><KW>");
+    EXPECT_EQ(game_->GetImageLayer(2)->x, 470);
+    for (int page = 0; page < 10 && game_->GetScriptState().name != std::string("main.txt");
+         ++page) {
+        Click();
+        Frame(45);
+    }
     ExpectStopAfter("main.txt", "一つ飛ばせます。<KW>");
     // The closing scene changes, each of the transitions once, then the last page.
     Click();
@@ -107,7 +117,8 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     }
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
-    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(game_->GetWeatherSettings().leaves.on, 0);
+    EXPECT_EQ(Log(), "");  // every picture of the scene was found
 }
 
 TEST_F(SamplePlayTest, TheFirstPageAppearsACharacterAFrame) {
@@ -133,7 +144,7 @@ TEST_F(SamplePlayTest, SkipReachesTheMovieWithoutClicksAndTheEndAfterIt) {
     ASSERT_EQ(game_->SetSkipMode(1), 1);
     Frame(12);  // a page a frame, and the time waits are passed at once
     ExpectStopAfter("main.txt", "<ImageMovieLoad sample.bmp>");
-    Frame(95);  // skip does not skip a movie: it plays its three seconds
+    Frame(95 + 12);  // skip does not skip a movie (three seconds), then the scene's pages
     // Skip starts no transition: the closing scene changes take a frame each.
     Frame(15);
     EXPECT_EQ(game_->GetScriptState().name, std::string("main.txt"));

@@ -18,14 +18,15 @@ before=$(listing)
 start_private_display "$workdir" 1280x1024x24 || exit 1
 start_game_in_window "$program" "$workdir" || exit 1
 
-# The scene above the message window: black behind the pages, the test pattern in the movie.
+# The scene above the message window: the sample's pastel layers behind the pages (about 40 %
+# saturation), the fully saturated test pattern in the movie.
 scene_area=1024x500+0+0
 shoot() { import -window "$window" "$1"; }
 saturation() {
     convert "$1" -crop "$scene_area" +repage -colorspace HSL -channel G -separate \
         -format '%[fx:round(mean*100)]' info:
 }
-is_movie() { [ "$(saturation "$1")" -gt 20 ]; }
+is_movie() { [ "$(saturation "$1")" -gt 70 ]; }
 
 shot=$workdir/shot.png
 found=
