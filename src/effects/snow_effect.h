@@ -37,8 +37,8 @@ class CSnowEffect : public CTask {
     void RetireFlakes();
 
     int32_t active_ = 1;
-    int32_t word_ = 0;
-    float sizes_[3] = {10.0f, 10.0f, 10.0f};
+    [[maybe_unused]] int32_t word_ = 0;
+    [[maybe_unused]] float sizes_[3] = {10.0f, 10.0f, 10.0f};
     CTaskList flakes_;
     CVector3 origin_;
     CVector3 camera_position_{0.0f, 0.0f, -2.0f};
@@ -46,7 +46,7 @@ class CSnowEffect : public CTask {
     CMatrix4 view_;
     CDirectDrawSurface surface_;
     uint32_t last_update_ = 0;
-    int32_t spare_ = 0;
+    [[maybe_unused]] int32_t spare_ = 0;
     uint32_t update_interval_ = kUpdateInterval;
     int32_t retire_count_ = 0;
 };

@@ -28,5 +28,5 @@ class CMoveManager : public CGameTask {
     static bool StepShake(STween& tween, int* x, int* y);
 
   private:
-    int32_t frame_rate_ = 30;
+    [[maybe_unused]] int32_t frame_rate_ = 30;
 };
