@@ -243,6 +243,9 @@ class CGameApp : public CKLVApp,
     CKidokuManager read_marks_{*this, script_parser_};  // 12
     CDrawMessage draw_message_{*this};                  // 13
     // 14 yes/no box
+    // The movie's sound voice; made when a movie first plays with an output running, and kept
+    // until after the movie player is gone.
+    std::unique_ptr<platform::MovieAudioSink> movie_audio_;
     CMovieDxShow movie_{*this, *this};  // 15
     // 16 to 20 debug viewers
     CSpriteAnime sprite_anime_{*this};  // 21: reads through the file loader

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "../support/movie_fixture.h"
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
+#include "platform/mixer_movie_sink.h"
 
 namespace {
 
@@ -261,6 +263,36 @@ TEST_F(StreamFixture, TheDecoderThreadFillsThePoolWithoutTheWindowThreadWaiting)
     EXPECT_TRUE(IsRed(p & 0xFFFFFF));
     stream.Close();
     EXPECT_FALSE(stream.IsOpen());
+}
+
+TEST_F(StreamFixture, TheMixerSinkFeedsTheMovieSoundIntoAQueueVoice) {
+    platform::AudioMixer mixer;
+    platform::MixerMovieSink sink(mixer);
+    MovieStream stream;
+    ASSERT_TRUE(Open(stream, &sink));
+    ASSERT_NE(sink.Voice(), nullptr);
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
+    stream.Play();
+    CentreColour(stream);  // decodes a quarter of a second of sound
+    // The feeder thread queues the sound ahead of the mixer (silence from before Play first);
+    // the test waits for each block by spinning.
+    double loudest = 0;
+    std::vector<int16_t> out(2048 * 2);
+    for (int block = 0; block < 8; ++block) {
+        for (int spin = 0; spin < 100000000 && sink.Voice()->QueuedBytes() < 2048 * 4; ++spin) {
+            std::this_thread::yield();
+        }
+        mixer.Render(out.data(), 2048);
+        double energy = 0;
+        for (const int16_t s : out) {
+            energy += static_cast<double>(s) * s;
+        }
+        loudest = std::max(loudest, std::sqrt(energy / static_cast<double>(out.size())));
+    }
+    EXPECT_GT(loudest, 1000.0);
+    stream.Close();
+    EXPECT_EQ(sink.Voice(), nullptr);
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # Plays the installed sample game in a real window on a private Xvfb display up to its movie:
 # clicks through the pages until the movie covers the screen, takes two screenshots half a
 # second apart (the picture must be colourful and moving), clicks to skip it, and checks that
-# the movie is gone and the game goes on. The install folder must be unchanged afterwards.
+# the movie is gone and the game goes on. The install folder must be unchanged afterwards, and
+# the sound written to a file (SDL's disk output) must hold the movie's 440 Hz tone.
 # The screenshots are kept in OUTPUT-FOLDER as movie_1.png, movie_2.png and movie_after.png.
 # Usage: movie.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
 set -u
@@ -16,6 +17,8 @@ copy_installed_game "$install_file" "$workdir"
 listing() { (cd "$workdir/game/movie" && find . -type f -printf '%p %s %T@\n' | sort && md5sum ./*); }
 before=$(listing)
 start_private_display "$workdir" 1280x1024x24 || exit 1
+# The sound goes to a file: the movie's tone must be in it.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/sound.raw
 start_game_in_window "$program" "$workdir" || exit 1
 
 # The scene above the message window: the sample's pastel layers behind the pages (about 40 %
@@ -37,7 +40,7 @@ for _ in $(seq 80); do
     xdotool mousemove --window "$window" 600 300 click 1
     sleep 0.5
 done
-[ -n "$found" ] || { echo "the movie never appeared"; exit 1; }
+[ -n "$found" ] || { echo "the movie never appeared"; cp "$shot" "$output/movie_missing.png"; exit 1; }
 cp "$shot" "$output/movie_1.png"
 sleep 0.5
 shoot "$workdir/shot2.png"
@@ -58,4 +61,11 @@ cp "$workdir/after.png" "$output/movie_after.png"
 [ -n "$gone" ] || { echo "a click did not skip the movie"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
 [ "$(listing)" = "$before" ] || { echo "the movie folder changed"; exit 1; }
+# Half a second of the left channel from where the sound begins.
+sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 silence 1 0.05 2% trim 0 0.5 stat 2>&1)
+rms=$(echo "$sound" | sed -n 's/^RMS *amplitude: *//p')
+frequency=$(echo "$sound" | sed -n 's/^Rough *frequency: *//p')
+echo "sound: RMS amplitude $rms, rough frequency $frequency Hz"
+awk -v r="$rms" -v f="$frequency" 'BEGIN { exit !(r > 0.03 && f > 400 && f < 480) }' ||
+    { echo "the movie's tone is not in the sound"; exit 1; }
 echo ok

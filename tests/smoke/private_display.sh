@@ -60,12 +60,14 @@ copy_installed_game() {
     sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
 }
 
-# Starts PROGRAM without sound on the copy of the installed game in WORKDIR (made by
-# copy_installed_game) and waits for its window; sets pid and window.
+# Starts PROGRAM on the copy of the installed game in WORKDIR (made by copy_installed_game),
+# without sound unless SDL_AUDIODRIVER names an output, and waits for its window; sets pid and
+# window.
 # Usage: start_game_in_window PROGRAM WORKDIR
 start_game_in_window() {
     local program=$1 workdir=$2
-    export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir SDL_AUDIODRIVER=dummy
+    export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}  # a test may send the sound to a file
     "$program" 2>"$workdir/stderr" &
     pid=$!
     wait_for_window "$pid" "$workdir"

@@ -1,6 +1,7 @@
-// The movie stream's three threads at once: the decoder thread filling the pool, a mixer
-// thread pulling the sound, and the window thread taking frames, seeking, pausing, changing
-// the volume and closing while both others run.
+// The movie stream's threads at once: the decoder thread filling the pool, a mixer thread
+// pulling the sound (or the mixer sink's feeder pushing it into a queue voice while an output
+// thread mixes), and the window thread taking frames, seeking, pausing, changing the volume
+// and closing while the others run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "../support/movie_fixture.h"
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
+#include "platform/mixer_movie_sink.h"
 #include "platform/movie_stream.h"
 
 namespace {
@@ -59,12 +62,23 @@ TEST(MovieStreamStress, WindowDecoderAndMixerThreadsTogether) {
     platform::ManualClock clock(1000);
     platform::ScopedClock use_clock(clock);
     ThreadSink sink;
+    platform::AudioMixer mixer;
+    platform::MixerMovieSink mixer_sink(mixer);
+    std::atomic<bool> output_stop{false};
+    std::thread output([&] {
+        std::vector<int16_t> out(256 * 2);
+        while (!output_stop) {
+            mixer.Render(out.data(), 256);
+            std::this_thread::yield();
+        }
+    });
     std::vector<uint8_t> pixels(MovieFixture::kWidth * MovieFixture::kHeight * 4);
     int frames = 0;
     for (int round = 0; round < 20; ++round) {
         platform::MovieStream stream;
         platform::MovieStream::Options options;
-        options.audio = round % 2 == 0 ? &sink : nullptr;
+        platform::MovieAudioSink* sinks[] = {&sink, nullptr, &mixer_sink};
+        options.audio = sinks[round % 3];
         options.decoder_thread = true;
         ASSERT_TRUE(stream.Open(
             std::make_unique<platform::MemoryMovieSource>(MovieFixture::RedBlue()), options));
@@ -96,6 +110,8 @@ TEST(MovieStreamStress, WindowDecoderAndMixerThreadsTogether) {
         }
         // Closed with the decoder and the mixer thread still busy.
     }
+    output_stop = true;
+    output.join();
     EXPECT_GT(frames, 0);
     EXPECT_GT(sink.pulls_.load(), 0);
 }

@@ -148,6 +148,15 @@ const int16_t* MovieDecoder::AudioSamples() const {
     return impl_->samples.data();
 }
 
+MovieDecoder::Step MovieDecoder::SkipDamaged(const std::string& what, int code) {
+    // A packet cut by a seek or a single bad frame is passed over; a stream that stays
+    // damaged ends the movie.
+    if (++damaged_in_a_row_ > kDamagedLimit) {
+        return Fail(what, code);
+    }
+    return Step::kProgress;
+}
+
 MovieDecoder::Step MovieDecoder::Fail(const std::string& what, int code) {
     error_ = code != 0 ? what + ": " + ErrorText(code) : what;
     return Step::kFailed;
@@ -264,8 +273,9 @@ MovieDecoder::Step MovieDecoder::Receive(Codec& codec, bool is_video) {
         return Step::kProgress;
     }
     if (r < 0) {
-        return Fail(is_video ? "picture cannot be decoded" : "sound cannot be decoded", r);
+        return SkipDamaged(is_video ? "picture cannot be decoded" : "sound cannot be decoded", r);
     }
+    damaged_in_a_row_ = 0;
     const int64_t pts = m.frame->best_effort_timestamp;
     if (is_video) {
         video_time_ =
@@ -308,7 +318,13 @@ MovieDecoder::Step MovieDecoder::Feed() {
             codec->queue.pop_front();
             av_packet_free(&packet);
             if (r < 0 && r != AVERROR_EOF) {
-                return Fail(codec == &m.video ? "picture data damaged" : "sound data damaged", r);
+                const Step s = SkipDamaged(
+                    codec == &m.video ? "picture data damaged" : "sound data damaged", r);
+                if (s == Step::kFailed) {
+                    return s;
+                }
+            } else {
+                damaged_in_a_row_ = 0;
             }
             progressed = true;
         } else if (m.input_ended && !codec->flush_sent &&

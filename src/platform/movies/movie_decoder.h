@@ -51,6 +51,7 @@ class MovieDecoder {
   private:
     struct Codec;
     Step Fail(const std::string& what, int code);
+    Step SkipDamaged(const std::string& what, int code);
     Step Receive(Codec& codec, bool is_video);
     Step Feed();
     int64_t ToTime(int64_t pts, int stream) const;
@@ -62,6 +63,9 @@ class MovieDecoder {
     int64_t duration_ = 0;
     int64_t frame_interval_ = 333333;
     int64_t origin_ = 0;  // the first picture's time in the file
+    // Damaged packets or frames in a row that are passed over before the movie ends.
+    static constexpr int kDamagedLimit = 32;
+    int damaged_in_a_row_ = 0;
     int64_t video_time_ = 0;
     int64_t audio_time_ = 0;
     size_t audio_frames_ = 0;
