@@ -6,7 +6,14 @@ CTask::CTask() {
     }
 }
 
-CTask::~CTask() = default;
+// A task destroyed while still linked takes itself out, so the list never walks into a task
+// that is gone (a member of an object that ends before the list does, a task of a test).
+CTask::~CTask() {
+    if (next_ != nullptr && prev_ != nullptr) {
+        prev_->next_ = next_;
+        next_->prev_ = prev_;
+    }
+}
 
 int CTask::Run(int pass) {
     if (kill_ != 0) {
@@ -35,7 +42,17 @@ CTaskList::CTaskList() {
     head_.InsertAfter(&tail_);
 }
 
+// Tasks that outlive the list are left unlinked, so their own end touches nothing of it.
 CTaskList::~CTaskList() {
+    CTask* t = head_.next_;
+    while (t != nullptr && t != &tail_) {
+        CTask* next = t->next_;
+        t->next_ = nullptr;
+        t->prev_ = nullptr;
+        t = next;
+    }
+    head_.next_ = nullptr;
+    tail_.prev_ = nullptr;
     DeleteGarbage();
 }
 

@@ -246,6 +246,31 @@ TEST_F(TaskListTest, DestructorDeletesTheGarbage) {
     EXPECT_EQ(deleted, 1);
 }
 
+TEST_F(TaskListTest, ATaskThatEndsWhileLinkedLeavesTheListWhole) {
+    LogTask kept("kept", log);
+    list.Add(&kept, 5);
+    {
+        LogTask gone("gone", log);
+        list.Add(&gone, 3);
+        ASSERT_EQ(Chain(list).size(), 4u);
+    }
+    EXPECT_EQ(Chain(list).size(), 3u);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"kept:0", "kept:1"}));
+    list.RemoveAll();
+}
+
+TEST(TaskTest, ATaskThatOutlivesItsListIsLeftUnlinked) {
+    std::vector<std::string> log;
+    LogTask survivor("survivor", log);
+    {
+        CTaskList local;
+        local.Add(&survivor, 3);
+    }
+    EXPECT_EQ(survivor.GetNext(), nullptr);
+    EXPECT_EQ(survivor.GetPrev(), nullptr);
+}
+
 TEST(TaskTest, RunAnswersKillThenPauseWithoutCalling) {
     std::vector<std::string> log;
     LogTask task("t", log);
