@@ -138,7 +138,7 @@ class CGameApp : public CKLVApp,
     // archive, or from FindPictureArchive's choice when none is given. Always 1: the target
     // itself shows whether the read succeeded. A picture the archive holds but that cannot be
     // read is logged.
-    int LoadDib(const char* name, CDIB* image, CArcFile* archive);
+    int LoadDib(const char* name, CDIB* image, CArcFile* archive) override;
     int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) override;
     int LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) override;
 

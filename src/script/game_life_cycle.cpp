@@ -30,6 +30,7 @@ constexpr char kNamePlates[] = "name.png";
 constexpr char kNameList[] = "name.csv";
 constexpr char kPageWaitIcon[] = "okuri.png";
 constexpr char kHighlightTable[] = "highlight.csv";
+constexpr char kChoiceSheet[] = "特殊.png";
 constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりませんでした";
 
 }  // namespace
@@ -67,6 +68,7 @@ int CGameMain::Start(const char* script, const char* save_file) {
     first_button_shown_ = 0;
     SetTimedWait(0);
     DeleteSaveFile(kChoiceSave);
+    app_.LoadSurface(kChoiceSheet, &spare_[8], nullptr);
     DrawSceneTo(&dst_);
     if (CDirectDrawSurface* back = BackBuffer()) {
         src_.Blt(0, 0, kScreenWidth, kScreenHeight, back, 0, 0, 0);
@@ -123,6 +125,7 @@ int CGameMain::InitGame(const char* script) {
     script_.call_stack = {};
     std::memset(script_.name, 0, sizeof script_.name);
     choice_ = {};
+    choice_.hovered = -1;
     choice_layout_ = {};
     std::memset(scene_title_, 0, sizeof scene_title_);
     tarot_result_ = 0;
@@ -306,6 +309,10 @@ int CGameMain::JumpTo(const char* first, const char* second) {
         return JumpToLabel(second);
     }
     return JumpToLabel(first);
+}
+
+int CGameMain::JumpToTarget(const char* file, const char* label) {
+    return file[0] != '\0' ? JumpTo(file, label) : JumpTo(label, "");
 }
 
 // ---- waits

@@ -1,5 +1,6 @@
 #include "script/game_main.h"
 
+#include "core/mouse.h"
 #include "core/task_list.h"
 #include "graphics/draw.h"
 #include "platform/window_messages.h"
@@ -113,7 +114,12 @@ int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
             ComposeLayers(target);
         }
     }
-    // TODO(choices): the hover picture of an open image-map choice is drawn here.
+    if (target != nullptr) {
+        int x = 0;
+        int y = 0;
+        GetMousePos(&x, &y);
+        DrawMaskHover(target, x, y);
+    }
     return 1;
 }
 
@@ -248,10 +254,6 @@ SWindowStyle* CGameMain::GetWindowStyle(int window) {
         window = current_window_;
     }
     return window >= 0 && window < kWindowCount ? &windows_[window].style : nullptr;
-}
-
-STarotSlot* CGameMain::GetTarotSlot(int index) {
-    return index >= 0 && index < kTarotSlots ? &tarot_[index] : nullptr;
 }
 
 int CGameMain::IsCgSeen(const char*) const {

@@ -17,6 +17,7 @@
 #include "graphics/direct_draw_surface.h"
 #include "script/game_records.h"
 #include "script/game_settings.h"
+#include "script/message_text.h"
 #include "script/message_window.h"
 #include "script/move_manager.h"
 #include "script/object_records.h"
@@ -102,7 +103,6 @@ class CGameMain : public CGameTask {
     CDirectDrawSurface* GetSpareSurface(int index);
     CDirectDrawSurface* GetWindowFrameSurface(int window);
     SWindowStyle* GetWindowStyle(int window);
-    STarotSlot* GetTarotSlot(int index);
     SBacklog& GetBacklog() { return backlog_; }
     int IsCgSeen(const char* name) const;
     int SetLastSaveSlot(int page, int slot);
@@ -161,6 +161,57 @@ class CGameMain : public CGameTask {
     int SetFace(const char* name, int scale);
     int DrawFace(CDirectDrawSurface* target, int x, int y, int opacity);
 
+    // ---- text choices
+    // The slot under (x, y): the list's link there, or the first enabled cross button of
+    // slots 0..3 holding it; -1 for none.
+    int HitTestChoice(int x, int y) const;
+    // Cross button i's top-left at the current fly-out step.
+    SCellPos GetChoiceButtonPos(int i) const;
+    // The open choice over the windows: the cross buttons or the choice window.
+    int DrawChoiceButtons(CDirectDrawSurface* target);
+    int DrawChoiceWindow(CDirectDrawSurface* target);
+    const SChoiceBlock& GetChoice() const { return choice_; }
+    const SChoiceLayout& GetChoiceLayout() const { return choice_layout_; }
+    const SMessageWindow& GetChoiceWindow() const { return choice_window_; }
+
+    // ---- image-map choices
+    int SetMaskHitPicture(const char* name);
+    // Slot i's hover picture (released first; loaded and named when the name is not empty).
+    int SetMaskHover(int i, const char* picture, int x, int y);
+    // Slot i cleared, then its key colour and target: file and label, or without a second
+    // text the label alone.
+    int SetMaskSlot(int i, const char* first, const char* second, int r, int g, int b);
+    // Slot i, or all ten for -1.
+    int ClearMaskSlot(int i);
+    const SSelectMaskSlot* GetMaskSlot(int i) const;
+    // The first slot whose key is the hit picture's colour at (x, y), else -1.
+    int HitTestMask(int x, int y) const;
+    // Red, green and blue of the hit picture at (x, y); black outside it.
+    void GetMaskPixel(int x, int y, uint8_t* r, uint8_t* g, uint8_t* b) const;
+    int DrawMaskHover(CDirectDrawSurface* target, int mouse_x, int mouse_y);
+    const SMaskChoiceBlock& GetMaskChoice() const { return mask_choice_; }
+
+    // ---- tarot slots
+    // n 0..5 fills slot n, n 6 slot 5 with kind 6; other n are refused (0).
+    int SetTarotSlot(int n, const char* first, const char* second, const char* text, int value);
+    // Slot i, or all six for -1: value, file, label and kind zeroed; the text stays.
+    int ClearTarotSlot(int i);
+    STarotSlot* GetTarotSlot(int index);
+    // Jumps to the picked slot's target; the tarot result becomes 1 for kind 6, else i + 1.
+    int JumpTarotSlot(int i);
+    int GetTarotResult() const { return tarot_result_; }
+    int GetSaveScreenFlag() const { return save_screen_; }
+
+    // ---- back log
+    // A snapshot of the window, horizontal and left-aligned at size 22, into the ring.
+    int PushBacklog(const SMessageWindow& window);
+    // Voice name k (0..13) of the page on screen into the zero-filled buffer: 1; 0 when empty.
+    int GetPageVoice(int k, char* buffer, int size) const;
+    // A voice file loaded on channel 4..17 is recorded for the page on screen.
+    int RecordPageVoice(int channel, const char* file);
+    // The back log's entry i, oldest shown first; null outside 0..count - 1.
+    const SMessageWindow* GetBacklogEntry(int i) const;
+
     // ---- highlight table: overlay masks of white light drawn over save thumbnails
     // Reads the table (no header line, at most 300 rows); a missing file leaves it empty.
     int LoadHighlightTable(const char* file);
@@ -200,6 +251,8 @@ class CGameMain : public CGameTask {
     int LoadScript(const char* name);
     int JumpToLabel(const char* label);
     int JumpTo(const char* first, const char* second);
+    // A slot's target: the label in that file, or in the current script when file is empty.
+    int JumpToTarget(const char* file, const char* label);
 
     // ---- waits
     int EndKeyWait();
@@ -236,6 +289,14 @@ class CGameMain : public CGameTask {
 
     // One frame of the player's requests (skip, auto, hidden buttons, questions).
     void ServeRequests();
+    // One frame of an open text choice: hover, arrow keys, the pick.
+    void UpdateTextChoice();
+    void MoveChoiceByArrow();
+    void PickChoice(int slot);
+    // One frame of an open image-map choice: a click on a coloured area picks it.
+    void UpdateMaskChoice();
+    // Whether slot i is a slot of the table and enabled.
+    bool IsChoiceEnabled(int i) const;
     // Reads "variable.csv": every variable to its declared value.
     int LoadVariables();
     // A tag that ended a page: render, read marks, skip at an unread page.

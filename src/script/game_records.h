@@ -71,6 +71,7 @@ struct STarotSlot {
     char label[64];
     int32_t kind;  // the slot number the script gave, 0..6
 };
+static_assert(sizeof(STarotSlot) == 136);
 
 // The script's record of one script sound channel.
 struct SSoundSlot {
@@ -115,6 +116,8 @@ struct SBacklog {
     int32_t count;          // entries shown, 0..99
     int32_t ring_position;  // the slot the next push fills
 };
+static_assert(offsetof(SBacklog, voices) == kBacklogEntries * sizeof(SMessageWindow));
+static_assert(sizeof(SBacklog) == 2170808);
 
 struct SHighlightRow {
     char picture[kRecordNameSize];

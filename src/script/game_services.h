@@ -8,6 +8,7 @@
 
 class CAlphaMap;
 class CArcFile;
+class CDIB;
 class CDirectDrawSurface;
 class CDraw;
 class CDrawMessage;
@@ -38,6 +39,7 @@ class FileService {
     // archive, or from the picture archive holding the name when none is given. Always 1:
     // the target itself shows whether the read succeeded.
     virtual int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile* archive) = 0;
+    virtual int LoadDib(const char* name, CDIB* image, CArcFile* archive) = 0;
     virtual int LoadAlphaMap(const char* name, CAlphaMap* plane, CArcFile* archive) = 0;
     // The install folder, ending with a separator.
     virtual const std::string& GetInstallFolder() const = 0;

@@ -50,11 +50,14 @@ int CGameMain::OnUpdate() {
     ServeRequests();
     // TODO(yes/no box): pending questions (return to the title, quick save) are answered.
     if (choice_.choosing) {
-        // TODO(choices): hover, arrow keys and the pick of an open text choice are served.
+        if (!windows_hidden_) {
+            UpdateTextChoice();
+        }
         AdvanceClickState();
         return 0;
     }
     if (mask_choice_.selecting) {
+        UpdateMaskChoice();
         AdvanceClickState();
         return 0;
     }

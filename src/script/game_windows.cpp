@@ -68,8 +68,9 @@ int CGameMain::ClearWindow(int n) {
     if (!IsWindowIndex(n)) {
         return 0;
     }
-    // TODO(back log): a page that holds text goes to the back-log store, which also clears
-    // the voice names of its new place.
+    if (windows_[n].layout.cell_count > 0) {
+        PushBacklog(windows_[n]);
+    }
     CMessageText& text = app_.GetMessageText();
     text.ClearLayout(windows_[n].layout);
     text.ClearSurface(&spare_[4]);
@@ -88,7 +89,11 @@ int CGameMain::DrawWindows(CDirectDrawSurface* target) {
     for (int n = kWindowCount - 1; n >= 0; --n) {
         DrawWindow(target, n);
     }
-    // TODO(choices): the choice display is drawn.
+    if (choice_layout_.button_layout == 1) {
+        DrawChoiceButtons(target);
+    } else {
+        DrawChoiceWindow(target);
+    }
     return 1;
 }
 

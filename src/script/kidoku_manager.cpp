@@ -285,10 +285,13 @@ int CKidokuManager::NextMessage() {
 }
 
 int CKidokuManager::IsChoiceRead() const {
+    return IsChoiceTaken(choice_ordinal_);
+}
+
+int CKidokuManager::IsChoiceTaken(int number) const {
     const SEntry* entry = Current();
-    return entry != nullptr && choice_ordinal_ >= 0 &&
-                   choice_ordinal_ < static_cast<int>(entry->choices.size())
-               ? entry->choices[choice_ordinal_]
+    return entry != nullptr && number >= 0 && number < static_cast<int>(entry->choices.size())
+               ? entry->choices[number]
                : 0;
 }
 

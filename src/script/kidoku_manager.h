@@ -50,6 +50,8 @@ class CKidokuManager {
     int MarkMessageRead();
     int NextMessage();
     int IsChoiceRead() const;
+    // Choice flag `number` of the current entry; 0 outside it or without an entry.
+    int IsChoiceTaken(int number) const;
     int NextChoice();
     int MarkChoiceRead(int number);
     int FindEntry(const char* script) const;

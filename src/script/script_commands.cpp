@@ -116,15 +116,15 @@ const CScriptCommands::Entry CScriptCommands::kTable[] = {
     {"ImageMovieLoop", Answer<0>},
     {"Update", Update},
     // Choices.
-    {"SltAdd", Answer<0>},
-    {"SltDel", Answer<0>},
+    {"SltAdd", SltAdd},
+    {"SltDel", SltDel},
     {"SltRun", SltRun},
-    {"SltChar", Answer<0>},
-    {"SltMaskHitSet", Answer<0>},
-    {"SltMaskOverSet", Answer<0>},
-    {"SltMaskDel", Answer<0>},
-    {"SltMaskAdd", Answer<0>},
-    {"SltMaskRun", Answer<4>},
+    {"SltChar", SltChar},
+    {"SltMaskHitSet", SltMaskHitSet},
+    {"SltMaskOverSet", SltMaskOverSet},
+    {"SltMaskDel", SltMaskDel},
+    {"SltMaskAdd", SltMaskAdd},
+    {"SltMaskRun", SltMaskRun},
     // System.
     {"SceneSet", SceneSet},
     {"TitleReturn", TitleReturn},
@@ -132,9 +132,9 @@ const CScriptCommands::Entry CScriptCommands::kTable[] = {
     {"WinOn", WinOnOff},
     {"WinOff", WinOnOff},
     {"RkoScope", RkoScope},
-    {"TarotAdd", Answer<0>},
-    {"TarotDel", Answer<0>},
-    {"TarotRun", Answer<3>},
+    {"TarotAdd", TarotAdd},
+    {"TarotDel", TarotDel},
+    {"TarotRun", TarotRun},
     {"SaveRun", SaveRun},
 };
 
@@ -216,15 +216,6 @@ int CScriptCommands::TimedWait(CGameMain& game, const SCommandArgs& args) {
     return kScriptPageWait;
 }
 
-int CScriptCommands::SltRun(CGameMain& game, const SCommandArgs&) {
-    for (const SChoiceSlot& slot : game.choice_.slots) {
-        if (slot.enabled) {
-            return kScriptScreenOpened;
-        }
-    }
-    return kScriptDone;  // nothing to choose: the choice stays closed
-}
-
 int CScriptCommands::SceneSet(CGameMain& game, const SCommandArgs& args) {
     core::CopyText(args[0], game.scene_title_, sizeof game.scene_title_);
     game.UpdateButtonCaption();
@@ -257,10 +248,4 @@ int CScriptCommands::RkoScope(CGameMain& game, const SCommandArgs& args) {
     game.SetLetterbox(args.IsOn(0) ? 1 : 0, args.IsOn(1) ? 1 : 0);
     game.layer_effects_running_ = 1;
     return kScriptDone;
-}
-
-int CScriptCommands::SaveRun(CGameMain& game, const SCommandArgs&) {
-    game.save_screen_ = 1;
-    // TODO(save/load screen): the save screen opens over the game.
-    return kScriptScreenOpened;
 }

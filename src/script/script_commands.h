@@ -7,6 +7,7 @@
 #include "script/script_parser.h"
 
 class CGameMain;
+struct SChoiceSlot;
 struct SImageObject;
 struct SMessageWindow;
 struct SZoomObject;
@@ -121,7 +122,21 @@ class CScriptCommands {
     static int Return(CGameMain& game, const SCommandArgs& args);
     static int KeyWait(CGameMain& game, const SCommandArgs& args);
     static int TimedWait(CGameMain& game, const SCommandArgs& args);
+    // Choices and the tarot slots.
+    // The text-choice slot argument 0 names; null outside 0..4.
+    static SChoiceSlot* ChoiceSlot(CGameMain& game, const SCommandArgs& args);
+    static int SltAdd(CGameMain& game, const SCommandArgs& args);
+    static int SltDel(CGameMain& game, const SCommandArgs& args);
+    static int SltChar(CGameMain& game, const SCommandArgs& args);
     static int SltRun(CGameMain& game, const SCommandArgs& args);
+    static int SltMaskHitSet(CGameMain& game, const SCommandArgs& args);
+    static int SltMaskOverSet(CGameMain& game, const SCommandArgs& args);
+    static int SltMaskDel(CGameMain& game, const SCommandArgs& args);
+    static int SltMaskAdd(CGameMain& game, const SCommandArgs& args);
+    static int SltMaskRun(CGameMain& game, const SCommandArgs& args);
+    static int TarotAdd(CGameMain& game, const SCommandArgs& args);
+    static int TarotDel(CGameMain& game, const SCommandArgs& args);
+    static int TarotRun(CGameMain& game, const SCommandArgs& args);
     // Movies: result 6 when the movie plays, 0 when it does not.
     static int ImageMovieLoad(CGameMain& game, const SCommandArgs& args);
     static int ImageMovieStop(CGameMain& game, const SCommandArgs& args);
