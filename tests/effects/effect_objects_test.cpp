@@ -163,8 +163,8 @@ class CountingFlake : public CSnowFlakeTask {
 TEST_F(WeatherTest, TheSnowEffectUpdatesItsFlakesEvery32MsAndRetiresIdleOnes) {
     platform::ManualClock clock(1000);
     platform::ScopedClock use_clock(clock);
+    CountingFlake idle, busy;  // outlive the effect, which takes them out of its list
     CSnowEffect snow;
-    CountingFlake idle, busy;
     busy.busy = 1;
     snow.AddFlake(idle, CSnowEffect::kFlakePriority);
     snow.AddFlake(busy, CSnowEffect::kFlakePriority);

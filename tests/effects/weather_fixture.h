@@ -10,6 +10,9 @@
 #include "core/message_dispatcher.h"
 #include "core/random.h"
 #include "core/task_list.h"
+#include "effects/easy_leaf.h"
+#include "effects/easy_rain.h"
+#include "effects/easy_snow.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_manager.h"
 #include "graphics/direct_draw_surface.h"
@@ -65,6 +68,12 @@ class WeatherTest : public testing::Test {
     CTaskList tasks_;
     CMessageDispatcher dispatcher_;
     CDirectDrawSurface target_;
+    // The effects join the task list when they start, so they live in the fixture, which
+    // takes them out of the list before they go.
+    CEasyRain rain_;
+    CEasyRain second_rain_;
+    CEasySnow snow_;
+    CEasyLeaf leaf_;
 };
 
 }  // namespace effects_test

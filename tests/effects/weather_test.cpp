@@ -31,9 +31,9 @@ TEST(MathTableTest, AnglesUseThreePointOneFourAndWrapEitherWay) {
 }
 
 TEST_F(WeatherTest, SettersClampCountsAndSpreads) {
-    CEasyRain rain;
-    CEasySnow snow;
-    CEasyLeaf leaf;
+    CEasyRain& rain = rain_;
+    CEasySnow& snow = snow_;
+    CEasyLeaf& leaf = leaf_;
     for (CWeatherEffect* effect :
          {static_cast<CWeatherEffect*>(&rain), static_cast<CWeatherEffect*>(&snow),
           static_cast<CWeatherEffect*>(&leaf)}) {
@@ -59,8 +59,8 @@ TEST_F(WeatherTest, SettersClampCountsAndSpreads) {
 }
 
 TEST_F(WeatherTest, MinusTenGivesTheSpawnLineAndHeadingsOfThreeFifty) {
-    CEasyRain a;
-    CEasyRain b;
+    CEasyRain& a = rain_;
+    CEasyRain& b = second_rain_;
     a.SetParams(50, 0, 0, 20, 30);
     b.SetParams(50, 0, 0, 20, 30);
     core::SeedRandom(99);
@@ -77,7 +77,7 @@ TEST_F(WeatherTest, MinusTenGivesTheSpawnLineAndHeadingsOfThreeFifty) {
 }
 
 TEST_F(WeatherTest, DirectionZeroSpawnsOnTheLineAboveTheScreen) {
-    CEasyRain rain;
+    CEasyRain& rain = rain_;
     rain.SetParams(300, 0, 0, 5, 30);
     rain.Start(&target_, CWeatherEffect::kPriority, 0, 1);
     int born = 0;
@@ -103,9 +103,9 @@ TEST_F(WeatherTest, DirectionZeroSpawnsOnTheLineAboveTheScreen) {
 }
 
 TEST_F(WeatherTest, WithoutFillNowTheFirstFrameDrawsNothing) {
-    CEasyRain rain;
-    CEasySnow snow;
-    CEasyLeaf leaf;
+    CEasyRain& rain = rain_;
+    CEasySnow& snow = snow_;
+    CEasyLeaf& leaf = leaf_;
     MakePicture(*snow.GetImage(0), 8, 8, 255, 255, 255);
     MakePicture(*leaf.GetImage(0), 64, 64, 255, 255, 255);
     rain.Start(&target_, CWeatherEffect::kPriority, 0, 1);
@@ -121,7 +121,7 @@ TEST_F(WeatherTest, WithoutFillNowTheFirstFrameDrawsNothing) {
 }
 
 TEST_F(WeatherTest, HiddenWeatherNeitherMovesNorDraws) {
-    CEasyRain rain;
+    CEasyRain& rain = rain_;
     rain.Start(&target_, CWeatherEffect::kPriority, 1, 1);
     rain.SetVisible(0);
     const double x = rain.GetDrop(3).x;
@@ -134,7 +134,7 @@ TEST_F(WeatherTest, HiddenWeatherNeitherMovesNorDraws) {
 }
 
 TEST_F(WeatherTest, TheLargestLeafIsDrawnLast) {
-    CEasyLeaf leaf;
+    CEasyLeaf& leaf = leaf_;
     MakePicture(*leaf.GetImage(0), 64, 64, 255, 0, 0);
     MakePicture(*leaf.GetImage(1), 64, 64, 0, 0, 255);
     leaf.SetParams(2, 0, 0.0, 1, 50, 80, 0.0, 0.0);
@@ -160,7 +160,7 @@ TEST_F(WeatherTest, TheLargestLeafIsDrawnLast) {
 }
 
 TEST_F(WeatherTest, ALeafPictureWithoutFramesStillShowsItsFirstCell) {
-    CEasyLeaf leaf;
+    CEasyLeaf& leaf = leaf_;
     MakePicture(*leaf.GetImage(0), 64, 64, 255, 255, 255);
     leaf.Start(&target_, CWeatherEffect::kPriority, 0, 1);
     for (int i = 0; i < 5; ++i) {
@@ -178,7 +178,7 @@ TEST_F(WeatherTest, ALeafPictureWithoutFramesStillShowsItsFirstCell) {
 }
 
 TEST_F(WeatherTest, StartResetsTheLeafCellsAfterPreFilling) {
-    CEasyLeaf leaf;
+    CEasyLeaf& leaf = leaf_;
     leaf.SetImageCells(0, 80, 64, 6, 4);
     leaf.SetImageCells(1, 80, 64, 6, 4);
     leaf.SetImageCells(2, 80, 64, 6, 4);
@@ -195,9 +195,9 @@ TEST_F(WeatherTest, EachWeatherDrawsItsPinnedFrame) {
         const char* name;
         uint64_t hash;
     };
-    CEasyRain rain;
-    CEasySnow snow;
-    CEasyLeaf leaf;
+    CEasyRain& rain = rain_;
+    CEasySnow& snow = snow_;
+    CEasyLeaf& leaf = leaf_;
     MakePicture(*snow.GetImage(0), 8, 8, 90, 90, 110);
     MakePicture(*snow.GetImage(1), 6, 6, 60, 60, 80);
     MakePicture(*snow.GetImage(2), 4, 4, 120, 120, 120);
