@@ -2,6 +2,7 @@
 
 CGameApp::CGameApp() {
     game_main_->SetWeatherControl(&weather_);
+    game_main_->SetYesNoBox(&yes_no_);
     CreateArchives();
 }
 

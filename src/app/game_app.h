@@ -29,6 +29,9 @@
 #include "graphics/sprite_files.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
+#include "screens/panic_manager.h"
+#include "screens/time_wait.h"
+#include "screens/yes_no_manager.h"
 #include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/game_services.h"
@@ -81,7 +84,7 @@ class CGameApp : public CKLVApp,
     // destroys the main window and posts the quit message. Answers 1.
     int Shutdown();
     // The panic screen's shown flag; nothing in the game shows it.
-    int IsPanicShown() const { return 0; }
+    int IsPanicShown() const { return panic_.IsShown(); }
     // Full screen when asked for, and also when the desktop is exactly the game's size while
     // the game runs in a window; otherwise a window.
     void SetWindowMode(int fullscreen);
@@ -199,6 +202,9 @@ class CGameApp : public CKLVApp,
     CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
     CDirectDrawSurface& GetWorkSurfaceB() { return work_surface_b_; }
     CDirectDrawSurface& GetPanicPicture() { return panic_picture_; }
+    CYesNoManager& GetYesNo() { return yes_no_; }
+    CTimeWait& GetTimeWait() { return time_wait_; }
+    CPanicManager& GetPanic() { return panic_; }
     const std::string& GetInstallFolder() const override { return install_folder_; }
     const std::string& GetArchivePath(int slot) const;
     const std::string& GetMediaType() const { return media_type_; }
@@ -209,12 +215,6 @@ class CGameApp : public CKLVApp,
     void ReportPictureFailure(const char* name, const CArcFile* archive);
     // Which archive a slot reads from: sounds fall back to the patch archive.
     CArcFile* ArchiveForLoad(const char* name, int slot);
-    // The quit question's box: whether it is shown, opening it (0 when it did not open) and
-    // its answer (1 yes), which the loop takes back to 0.
-    int IsQuestionShown() const;
-    int AskQuestion(int type);
-    int quit_answer_ = 0;
-
     int quit_state_ = 0;
     platform::InstanceLock instance_lock_;
     void* cursor_ = nullptr;
@@ -232,8 +232,8 @@ class CGameApp : public CKLVApp,
     CErrorLog error_log_;    // 1
     CKeyConfig key_config_;  // 2
     // 3 launch setting
-    CTextRenderer text_renderer_;  // 4
-    // 5 panic screen
+    CTextRenderer text_renderer_;                       // 4
+    CPanicManager panic_;                               // 5
     CScriptParser script_parser_{*this};                // 6
     CVariableManager variables_{*this};                 // 7
     CMessageText message_text_{*this, text_renderer_};  // 8
@@ -242,7 +242,7 @@ class CGameApp : public CKLVApp,
     // 11 system buttons
     CKidokuManager read_marks_{*this, script_parser_};  // 12
     CDrawMessage draw_message_{*this};                  // 13
-    // 14 yes/no box
+    CYesNoManager yes_no_{*this};                       // 14
     // The movie's sound voice; made when a movie first plays with an output running, and kept
     // until after the movie player is gone.
     std::unique_ptr<platform::MovieAudioSink> movie_audio_;
@@ -251,12 +251,12 @@ class CGameApp : public CKLVApp,
     CSpriteAnime sprite_anime_{*this};  // 21: reads through the file loader
     CSoundManager sound_;               // 22: the game's own handle on the sound device
     CTransitionSet transitions_{kGameWidth, kGameHeight};  // 23 to 32
-    // 33 timed wait
-    CSnowEffect snow_effect_;                             // 34
-    CEasyRain rain_;                                      // 35
-    CEasySnow snow_;                                      // 36
-    CEasyLeaf leaf_;                                      // 37
-    CEffectObjectManager effect_objects_{sprite_anime_};  // 38
+    CTimeWait time_wait_;                                  // 33
+    CSnowEffect snow_effect_;                              // 34
+    CEasyRain rain_;                                       // 35
+    CEasySnow snow_;                                       // 36
+    CEasyLeaf leaf_;                                       // 37
+    CEffectObjectManager effect_objects_{sprite_anime_};   // 38
     // What the weather commands drive the three weathers through.
     CWeatherEffects weather_{*this, rain_, snow_, leaf_};
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.

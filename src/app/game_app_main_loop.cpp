@@ -31,7 +31,7 @@ int CGameApp::MainLoop() {
     // TODO(title screen): the title screen opens with its full opening; for now a new game
     // starts at once from the first script.
     game_main_->Start(nullptr, nullptr);
-    // TODO(panic screen): set up with the panic picture and the back buffer.
+    panic_.Setup(GetDraw().GetBackBuffer(), &panic_picture_);
     CTaskList& tasks = GetTaskList();
     while (PumpMessages() != 0) {
         tasks.BeginFrame();
@@ -39,10 +39,9 @@ int CGameApp::MainLoop() {
         tasks.RunPass(1);
         tasks.EndFrame();
         Sleep(1);
-        if (quit_state_ == 1 && IsQuestionShown() == 0) {
+        if (quit_state_ == 1 && yes_no_.IsShown() == 0) {
             quit_state_ = 0;
-            if (quit_answer_ == 1) {
-                quit_answer_ = 0;
+            if (yes_no_.TakeAnswer() == script::YesNoBox::kYes) {
                 break;
             }
         }
@@ -53,17 +52,6 @@ int CGameApp::MainLoop() {
     return 0;
 }
 
-// The yes/no box joins with the screens. Until then every question is answered as the box
-// answers it with confirmations switched off: yes at once, without showing anything.
-int CGameApp::IsQuestionShown() const {
-    return 0;
-}
-
-int CGameApp::AskQuestion(int) {
-    quit_answer_ = 1;
-    return 1;
-}
-
 void CGameApp::SetQuitState(int state) {
     quit_state_ = state;
     if (state != 1) {
@@ -71,13 +59,13 @@ void CGameApp::SetQuitState(int state) {
     }
     const int scene_mode = game_main_->GetSceneMode();
     const int type = scene_mode == 2 || scene_mode == 3 ? 1 : 0;
-    if (AskQuestion(type) == 0) {
+    if (yes_no_.Ask(type) == 0) {
         quit_state_ = 0;
     }
 }
 
 int CGameApp::RequestClose() {
-    if (IsQuestionShown() != 0) {
+    if (yes_no_.IsShown() != 0) {
         return 0;
     }
     if (game_main_->IsRunning()) {

@@ -10,6 +10,7 @@
 #include "script/object_surface.h"
 #include "script/script_parser.h"
 #include "script/weather_control.h"
+#include "script/yes_no_box.h"
 
 CGameMain::CGameMain(script::GameServices& app, CScriptParser& parser, CVariableManager& variables,
                      CKidokuManager& read_marks)
@@ -177,8 +178,7 @@ int CGameMain::SetLetterbox(int on, int instant) {
 // ---- requests
 
 int CGameMain::IsYesNoOpen() const {
-    // TODO(yes/no box): the box answers.
-    return 0;
+    return yes_no_box_ != nullptr ? yes_no_box_->IsShown() : 0;
 }
 
 int CGameMain::OnClick(int kind) {

@@ -30,6 +30,9 @@ class CKidokuManager;
 class CObjectControl;
 class CObjectSurface;
 class IWeatherControl;
+namespace script {
+class YesNoBox;
+}
 class CScriptParser;
 class CVariableManager;
 
@@ -141,6 +144,8 @@ class CGameMain : public CGameTask {
     const CObjectControl& Objects() const;
     // The weather tasks the weather commands drive; the application hands them over.
     void SetWeatherControl(IWeatherControl* weather) { weather_control_ = weather; }
+    // The yes/no box the game's questions go through; none leaves every question unasked.
+    void SetYesNoBox(script::YesNoBox* box) { yes_no_box_ = box; }
     // Shows or hides the running weather (the save screen hides it).
     int SetWeatherVisible(int on);
     const SWeatherSettings& GetWeatherSettings() const { return weather_; }
@@ -396,4 +401,5 @@ class CGameMain : public CGameTask {
     std::unique_ptr<CObjectSurface> image_surfaces_[kMaxImageLayers];
     std::unique_ptr<CObjectSurface> zoom_surfaces_[kMaxZoomLayers];
     IWeatherControl* weather_control_ = nullptr;
+    script::YesNoBox* yes_no_box_ = nullptr;
 };

@@ -5,16 +5,21 @@
 
 #include "core/archive_slots.h"
 #include "core/csv_text.h"
+#include "core/game_path.h"
+#include "core/lib_table.h"
 
 namespace script {
 
 int ForEachTableLine(script::FileService& app, const char* name, int skip_lines,
-                     const std::function<bool(const char* line)>& visit) {
+                     const std::function<bool(const char* line)>& visit, int slot) {
     uint8_t* bytes = nullptr;
     uint32_t size = 0;
-    if (!app.LoadFile(name, core::kDataArchive, &bytes, &size) || size > INT32_MAX) {
+    if (!app.LoadFile(name, slot, &bytes, &size) || size > INT32_MAX) {
         app.FreeBuffer(&bytes);
         return 0;
+    }
+    if (core::HasExtension(name, "lib")) {
+        DescrambleLib(bytes, size, core::kLibTableKey);
     }
     const char* text = reinterpret_cast<const char*>(bytes);
     const int length = static_cast<int>(size);

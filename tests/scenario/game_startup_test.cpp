@@ -81,6 +81,10 @@ class GameStartupTest : public testing::Test {
 
     void RunOn(CGameApp& app, const std::function<void(CGameApp&, int)>& each_frame) {
         probe_.on_frame = [&](int frame) {
+            // The quit question is answered yes at once, without a box, unless a test asks it.
+            if (frame == 1 && !confirm_quit_) {
+                app.GetGameMain().GetSettings()[SGameSettings::kConfirm] = 0;
+            }
             if (each_frame) {
                 each_frame(app, frame);
             }
@@ -117,9 +121,11 @@ class GameStartupTest : public testing::Test {
     bool game_ended_after_run_ = false;  // the game main object was ended
     int fullscreen_after_run_ = -1;
     int expected_exit_status_ = 0;
+    bool confirm_quit_ = false;
 };
 
 TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
+    confirm_quit_ = true;
     Install();
     std::filesystem::remove(root_ + "gra2.arc");  // a missing archive is logged, not fatal
     bool checked = false;
@@ -149,14 +155,29 @@ TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
             }
         }
         if (frame == 3) {
-            // A question now, answered yes at once: the loop ends after this frame.
+            // The question fades in over six frames and stands in the seventh.
             EXPECT_EQ(app.RequestClose(), 1);
             EXPECT_EQ(app.GetQuitState(), 1);
+            EXPECT_EQ(app.GetYesNo().IsShown(), 1);
             checked = true;
+        }
+        if (frame == 11) {
+            app.GetWindow().GetHandle()->Send(platform::WM_KEYUP, platform::VK_ESCAPE, 0);
+        }
+        if (frame == 24) {
+            // Answered no: the game plays on. Now yes.
+            EXPECT_EQ(app.GetYesNo().IsShown(), 0);
+            EXPECT_EQ(app.GetQuitState(), 0);
+            EXPECT_EQ(app.RequestClose(), 1);
+        }
+        if (frame == 32) {
+            app.GetWindow().GetHandle()->Send(platform::WM_KEYDOWN, platform::VK_LEFT, 0);
+            app.GetWindow().GetHandle()->Send(platform::WM_KEYUP, platform::VK_RETURN, 0);
         }
     });
     EXPECT_TRUE(checked);
-    EXPECT_EQ(probe_.frames, 3);
+    // The box, drawn after the probe, takes the answer in frame 32 and fades out over six more.
+    EXPECT_EQ(probe_.frames, 38);
     EXPECT_TRUE(game_ended_after_run_);
     // The error log was open, writing to its file only, before the archives were opened: the
     // missing archive's line is in the file, and the only box is the archive's own.

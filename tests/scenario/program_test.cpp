@@ -59,6 +59,7 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
 
     CGameApp app;
     int closed_at = 0;
+    constexpr int kQuestionStands = 9;
     FrameProbe probe([&](int frame) {
         program.clock.Advance(33);
         // Once the start's fade has handed control back and the script has looped.
@@ -66,6 +67,14 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
             closed_at = frame;
             program.windows.Input(
                 {app.GetWindow().GetHandle(), platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0});
+        }
+        // The quit question has faded in and stands: yes by the keys.
+        if (closed_at != 0 && frame == closed_at + kQuestionStands) {
+            for (const auto& [message, key] :
+                 {std::pair{platform::WM_KEYDOWN, platform::VK_LEFT},
+                  std::pair{platform::WM_KEYUP, platform::VK_RETURN}}) {
+                program.windows.Input({app.GetWindow().GetHandle(), message, key, 0});
+            }
         }
         if (frame == 60) {
             ADD_FAILURE() << "the close request was not served";
@@ -75,7 +84,8 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
     app.GetTaskList().Add(&probe, CDraw::kFlipPriority - 1);
     EXPECT_EQ(RunGame(app, 0, 0, "", platform::SW_SHOWNORMAL), 0);
     EXPECT_NE(closed_at, 0);
-    EXPECT_LE(probe.frames, closed_at + 2);
+    // Answered, the box fades out over six frames before the loop ends.
+    EXPECT_LE(probe.frames, closed_at + kQuestionStands + 8);
     std::ifstream in(program.root + "GameErrorLog.txt", std::ios::binary);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // One line for the looping script, however many frames it looped.

@@ -42,7 +42,11 @@ sleep 0.5   # a few frames
 kill -0 "$pid" 2>/dev/null || { echo "program ended by itself"; cat "$workdir/stderr"; exit 1; }
 
 case $how in
-    close-request) "$send_close_request" "$window" ;;
+    close-request)
+        "$send_close_request" "$window"
+        # The quit question fades in; yes is clicked, the way a player answers it.
+        sleep 1
+        xdotool mousemove --window "$window" 415 388 click 1 ;;
     destroy) xdotool windowclose "$window" ;;
     terminate|terminate-software) kill -TERM "$pid" ;;
     hangup) kill -HUP "$pid" ;;
