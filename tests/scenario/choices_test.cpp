@@ -8,7 +8,6 @@
 
 #include "../graphics/png_fixture.h"
 #include "../support/bmp_bytes.h"
-#include "core/mouse.h"
 #include "game_fixture.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_manager.h"
@@ -43,11 +42,6 @@ class ChoiceTest : public GameScenario {
         Frame();
     }
     int Run(const std::string& tag) { return game_->ExecCommand(tag.c_str()); }
-    void MoveMouse(int x, int y) {
-        const intptr_t at = (x & 0xFFFF) | (static_cast<intptr_t>(y & 0xFFFF) << 16);
-        GetGlobalMouse().OnMessage(nullptr, platform::WM_MOUSEMOVE, 0, at);
-        game_->OnMessage(nullptr, platform::WM_MOUSEMOVE, 0, at);
-    }
     void Key(uint32_t key) {
         game_->OnMessage(nullptr, platform::WM_KEYDOWN, key, 0);
         Frame();

@@ -17,6 +17,7 @@
 #include "app/game_app.h"
 #include "core/archive_slots.h"
 #include "core/engine_globals.h"
+#include "core/mouse.h"
 #include "graphics/effect_tables.h"
 #include "installed_game.h"
 #include "platform/clock.h"
@@ -123,6 +124,13 @@ class GameScenario : public testing::Test {
     void Click() {
         game_->OnMessage(nullptr, platform::WM_LBUTTONDOWN, 0, 0);
         game_->OnClick(0);
+    }
+
+    // A mouse move to (x, y) as the window delivers it: to the mouse object and the game.
+    void MoveMouse(int x, int y) {
+        const intptr_t at = (x & 0xFFFF) | (static_cast<intptr_t>(y & 0xFFFF) << 16);
+        GetGlobalMouse().OnMessage(nullptr, platform::WM_MOUSEMOVE, 0, at);
+        game_->OnMessage(nullptr, platform::WM_MOUSEMOVE, 0, at);
     }
 
     std::string Log() const {

@@ -2,6 +2,7 @@
 
 #include "game_fixture.h"
 #include "platform/movie_stream.h"
+#include "script/message_text.h"
 
 namespace {
 
@@ -36,6 +37,51 @@ class SamplePlayTest : public testing_support::GameScenario {
     void ExpectStopAfter(const char* script, const std::string& text) {
         EXPECT_EQ(game_->GetScriptState().name, std::string(script));
         EXPECT_EQ(game_->GetReadPosition(), PositionAfter(text)) << text;
+    }
+
+    // The next page: a click that shows the whole page, one that ends it, and frames to run.
+    void NextPage(int frames = 2) {
+        Click();
+        Frame();
+        if (game_->GetKeyWait()) {
+            Click();
+        }
+        Frame(frames);
+    }
+
+    // The list by the mouse (its second line), the cross by the keys (left, then Enter), the
+    // image map by the mouse (the right half of the sky).
+    void PlayTheChoices() {
+        NextPage();
+        ASSERT_EQ(game_->IsChoosing(), 1);
+        const SMessageWindow& list = game_->GetChoiceWindow();
+        const STextLink* second = app_.GetMessageText().GetLink(list.layout, 1);
+        ASSERT_NE(second, nullptr);
+        const SCellPos at = app_.GetMessageText().GetCellPos(list.layout, second->first_cell);
+        MoveMouse(list.x + at.x + 4, list.y + at.y + 4);
+        Frame();
+        Click();
+        Frame(2 + 30);  // the branch's cross-fade to the dawn
+        ExpectStopAfter("choices.txt", "明るくなってきました。<KW>");
+        NextPage();
+        ExpectStopAfter("choices.txt", "ボタンを選べます。<KW>");
+        NextPage();
+        ASSERT_EQ(game_->IsChoosing(), 1);
+        EXPECT_EQ(game_->GetChoiceLayout().button_layout, 1);
+        game_->OnMessage(nullptr, platform::WM_KEYDOWN, platform::VK_LEFT, 0);
+        Frame();
+        game_->OnClick(0);
+        Frame(2);
+        ExpectStopAfter("choices.txt", "答えよう。<KW>");
+        NextPage();
+        ExpectStopAfter("choices.txt", "クリックしてください。<KW>");
+        NextPage(2 + 20);  // the cross-fade back to the night
+        ASSERT_EQ(game_->IsMaskSelecting(), 1);
+        MoveMouse(800, 100);
+        Click();
+        Frame(2);
+        ExpectStopAfter("choices.txt", "右の空を選びました。<KW>");
+        NextPage();
     }
 
     void TearDown() override { platform::SetMovieDecoderThread(true); }
@@ -109,12 +155,15 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
         Frame(45);
     }
     ExpectStopAfter("main.txt", "一つ飛ばせます。<KW>");
-    // The closing scene changes, each of the transitions once, then the last page.
+    // The closing scene changes, each of the transitions once, then the choices.
     Click();
-    const int end = PositionAfter("おしまい。<KW>");
-    for (int frames = 0; frames < 600 && game_->GetReadPosition() != end; ++frames) {
+    for (int frames = 0; frames < 600 && game_->GetScriptState().name != std::string("choices.txt");
+         ++frames) {
         Frame();
     }
+    Frame(2);
+    ExpectStopAfter("choices.txt", "押してください。<KW>");
+    PlayTheChoices();
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_EQ(game_->GetWeatherSettings().leaves.on, 0);
@@ -138,7 +187,7 @@ TEST_F(SamplePlayTest, TheFirstPageAppearsACharacterAFrame) {
     ExpectStopAfter("main.txt", "進みます。<KW>");
 }
 
-TEST_F(SamplePlayTest, SkipReachesTheMovieWithoutClicksAndTheEndAfterIt) {
+TEST_F(SamplePlayTest, SkipReachesTheMovieWithoutClicksAndStopsAtTheFirstChoice) {
     game_->GetSettings()[SGameSettings::kSkipUnread] = 1;  // never read before
     Frame();
     ASSERT_EQ(game_->SetSkipMode(1), 1);
@@ -147,8 +196,10 @@ TEST_F(SamplePlayTest, SkipReachesTheMovieWithoutClicksAndTheEndAfterIt) {
     Frame(95 + 12);  // skip does not skip a movie (three seconds), then the scene's pages
     // Skip starts no transition: the closing scene changes take a frame each.
     Frame(15);
-    EXPECT_EQ(game_->GetScriptState().name, std::string("main.txt"));
-    EXPECT_EQ(game_->GetReadPosition(), game_->GetScriptState().size);
+    // A choice ends skip.
+    EXPECT_EQ(game_->GetScriptState().name, std::string("choices.txt"));
+    EXPECT_EQ(game_->IsChoosing(), 1);
+    EXPECT_EQ(game_->GetSkipMode(), 0);
 }
 
 }  // namespace
