@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/game_path.h"
 #include "core/game_task.h"
 #include "graphics/alpha_map.h"
 #include "graphics/dib.h"
@@ -35,6 +36,9 @@ class YesNoBox;
 }
 class CScriptParser;
 class CVariableManager;
+namespace script {
+struct SSaveFile;
+}
 
 struct SSurfacePair {
     CDirectDrawSurface frame;  // the window's frame picture
@@ -251,6 +255,19 @@ class CGameMain : public CGameTask {
     int StopVoices();
     int DeleteSaveFile(const char* name);
 
+    // ---- save files: bare names in the folder "save"
+    // 1 written; 0 outside scene mode 0 or when the file cannot be written (the old file, if
+    // any, stays as it was).
+    int SaveGame(const char* name);
+    // 1 loaded; 0 outside scene mode 0, or for a missing, short, foreign or damaged file,
+    // with the running game unchanged.
+    int LoadGame(const char* name);
+    int SaveFileExists(const char* name) const;
+    int SaveFileReadable(const char* name) const;
+    // Scene mode 0 only: "saveq.sav" and "save_sel.sav".
+    int LoadQuickSave();
+    int LoadChoiceSave();
+
     // ---- script position
     // 1 loaded (or nothing to do); 0 when the script cannot be read: the running script stays.
     int LoadScript(const char* name);
@@ -291,6 +308,18 @@ class CGameMain : public CGameTask {
 
   private:
     friend class CScriptCommands;
+
+    // Install folder + "save/" + name; 0 for an empty name or one with a folder in it.
+    int SaveFilePath(const char* name, char (&path)[core::kPathSize]) const;
+    // The scene, zoom layers and highlights scaled to 256 x 192, blue green red, top down.
+    void CaptureThumbnail(uint8_t* pixels);
+    void CaptureSave(script::SSaveFile& save);
+    // Reads and checks the whole file and that its script can be read; 1 when it may be
+    // applied.
+    int ReadSaveFile(const char* name, script::SSaveFile& save);
+    void RestoreWindows(const script::SSaveFile& save);
+    void RestoreLayers(const script::SSaveFile& save);
+    void RestoreVariables(const script::SSaveFile& save);
 
     // One frame of the player's requests (skip, auto, hidden buttons, questions).
     void ServeRequests();

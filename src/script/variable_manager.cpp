@@ -202,3 +202,7 @@ void CVariableManager::Destroy() {
     numeric_count_ = 0;
     string_count_ = 0;
 }
+
+bool IsGlobalVariableName(const char* name) {
+    return (name[0] == 'G' || name[0] == 'g') && name[1] == '_';
+}

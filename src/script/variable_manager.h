@@ -28,6 +28,10 @@ static_assert(sizeof(SStringVariable) == 292);
 
 #include "script/game_services.h"
 
+// A global variable's name begins "G_" in either case; the system file keeps those, and a
+// save file's load passes them over.
+bool IsGlobalVariableName(const char* name);
+
 class CVariableManager {
   public:
     // Declarations are read through the application's file loader.
