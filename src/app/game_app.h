@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/klv_app.h"
 #include "core/arc_file.h"
@@ -33,6 +34,7 @@
 #include "screens/time_wait.h"
 #include "screens/yes_no_manager.h"
 #include "script/draw_message.h"
+#include "script/event_cg_list.h"
 #include "script/game_main.h"
 #include "script/game_services.h"
 #include "script/image_alias_table.h"
@@ -84,10 +86,10 @@ class CGameApp : public CKLVApp,
     // destroys the main window and posts the quit message. Answers 1.
     int Shutdown();
     // The panic screen's shown flag; nothing in the game shows it.
-    int IsPanicShown() const { return panic_.IsShown(); }
+    int IsPanicShown() const override { return panic_.IsShown(); }
     // Full screen when asked for, and also when the desktop is exactly the game's size while
     // the game runs in a window; otherwise a window.
-    void SetWindowMode(int fullscreen);
+    void SetWindowMode(int fullscreen) override;
     // A window goes to full screen as SetWindowMode(1) does; full screen goes to a window.
     void ToggleWindowMode();
     void GetGameSize(int* width, int* height) const;
@@ -118,6 +120,11 @@ class CGameApp : public CKLVApp,
     int FreeBuffer(uint8_t** buffer) override;
     uint32_t GetFileSize(const char* name, int slot);
     int FileExists(const char* name, int slot) override;
+    // A whole file of the sound archive, or of the patch archive when the sound archive does
+    // not hold it.
+    int LoadSound(const char* name, std::vector<uint8_t>& bytes) override;
+    CSoundManager& GetSoundManager() override { return sound_; }
+    CEventCgList& GetEventCgList() override { return event_cgs_; }
     // Fills the key table from "system2.lib"; a missing table leaves every slot without an
     // action. Returns 1.
     int LoadKeyTable();
@@ -262,7 +269,8 @@ class CGameApp : public CKLVApp,
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.
     std::unique_ptr<CGameMain> game_main_ =
         std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);
-    // 40 to 48 screens, 49 event-CG list
+    // 40 to 48 screens
+    CEventCgList event_cgs_{*this};          // 49
     CImageAliasTable image_aliases_{*this};  // 50
 
     std::unique_ptr<CArcFile> archives_[core::kArchiveSlotCount];

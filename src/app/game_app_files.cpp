@@ -196,6 +196,15 @@ int CGameApp::FileExists(const char* name, int slot) {
     return arc != nullptr && arc->Exists(name) ? 1 : 0;
 }
 
+int CGameApp::LoadSound(const char* name, std::vector<uint8_t>& bytes) {
+    uint8_t* buffer = nullptr;
+    uint32_t size = 0;
+    const int read = LoadFile(name, core::kSoundArchive, &buffer, &size);
+    bytes.assign(buffer, buffer + (read ? size : 0));
+    FreeBuffer(&buffer);
+    return read;
+}
+
 int CGameApp::LoadLibTable(const char* name, const std::function<void(const char*, int)>& parse) {
     uint8_t* bytes = nullptr;
     uint32_t size = 0;

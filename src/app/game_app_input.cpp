@@ -123,7 +123,7 @@ int CGameApp::DoAction(int id, int pressed) {
             break;
         case 28:
             game.SetMasterMute(game.GetMasterMute() == 1 ? 0 : 1);
-            // TODO(sound channels): the channels take the new mute.
+            game.ApplySoundVolumes();
             break;
         default:
             // TODO(screens): 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration,

@@ -46,7 +46,7 @@ int CGameApp::MainLoop() {
             }
         }
     }
-    // TODO(system file): the game main object writes "option.dat".
+    game_main_->SaveSystemData("option.dat");
     game_main_->SetSceneMode(0);
     Shutdown();
     return 0;

@@ -54,7 +54,7 @@ int CGameApp::Initialize() {
     LoadKeyTable();
     // TODO(system button bar): the button table "system1.lib" loads.
     image_aliases_.Load(kImageAliases);
-    // TODO(event-CG list): the list loads.
+    event_cgs_.Load();
     SetQuitState(0);
     GetDraw().SetFps(30);
     // The window system hands keys to the game only as key messages and never gives a window

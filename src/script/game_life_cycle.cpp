@@ -25,6 +25,7 @@ constexpr uint32_t kStartFadeMs = 1000;
 constexpr char kVariableTable[] = "variable.csv";
 constexpr char kChoiceSave[] = "save_sel.sav";
 constexpr char kReadMarks[] = "kidoku.dat";
+constexpr char kSystemFile[] = "option.dat";
 constexpr char kWindowFrame[] = "frame.png";
 constexpr char kNamePlates[] = "name.png";
 constexpr char kNameList[] = "name.csv";
@@ -36,10 +37,13 @@ constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりま�
 }  // namespace
 
 int CGameMain::LoadSettings() {
-    settings_.SetDefaults();
+    SetDefaultSettings();
     LoadVariables();
-    // TODO(system file): "option.dat" is read, then the window mode
-    // (full screen unless word 5 is 1) and the channel volumes are applied.
+    LoadSystemData(kSystemFile);
+    if (settings_[SGameSettings::kWindowed] != 1) {
+        app_.SetWindowMode(1);
+    }
+    ApplySoundVolumes();
     return 1;
 }
 
@@ -58,6 +62,7 @@ int CGameMain::Start(const char* script, const char* save_file) {
         // Every variable back to its declared value; the system file then brings back the
         // global ones, the settings and the seen pictures.
         LoadVariables();
+        LoadSystemData(kSystemFile);
     }
     CancelSkip();
     CancelAutoMode();
@@ -87,6 +92,7 @@ int CGameMain::InitGame(const char* script) {
     movie_active_ = 0;
     layer_effects_running_ = 0;
     std::memset(&backlog_, 0, sizeof backlog_);
+    ApplySoundVolumes();
     ResetWindowStyles();
     CMessageText& text = app_.GetMessageText();
     text.Init();
@@ -152,7 +158,7 @@ int CGameMain::EndGame() {
     ReleaseSurfaces();
     DestroyImageLayers();
     DestroyZoomLayers();
-    StopVoices();
+    StopAllChannels();
     choice_.choosing = 0;
     read_marks_.Save(kReadMarks);
     FreeScript();
@@ -177,8 +183,9 @@ int CGameMain::ReturnToTitle() {
     app_.GetDrawMessage().Abort();
     EndGame();
     Finish();
-    // The screen of the scene mode opens here (the title, or the extra mode it came from),
-    // and the system file is written.
+    // TODO(title screen): the screen of the scene mode opens here (the title, or the extra
+    // mode it came from).
+    SaveSystemData(kSystemFile);
     return 0;
 }
 
@@ -231,24 +238,6 @@ int CGameMain::GetChannelKind(int channel) {
         return 2;
     }
     return channel >= 4 && channel < kSoundChannels ? 1 : 0;
-}
-
-int CGameMain::CreateSoundChannels(int count) {
-    // TODO(sound channels): the channels themselves are made.
-    sound_channel_count_ = count;
-    sound_slots_[0].loop = 1;
-    sound_slots_[1].loop = 1;
-    return 1;
-}
-
-int CGameMain::IsVoicePlaying() const {
-    // TODO(sound channels): a voice channel that plays and does not loop answers 1.
-    return 0;
-}
-
-int CGameMain::StopVoices() {
-    // TODO(sound channels): every voice channel (4..17) stops.
-    return 1;
 }
 
 int CGameMain::DeleteSaveFile(const char* name) {

@@ -19,6 +19,7 @@ CGameMain::CGameMain(script::GameServices& app, CScriptParser& parser, CVariable
     SetHandlerName("CGameMain::【ゲームメイン】");
     SetHandler(0, &CGameMain::OnUpdate);
     SetHandler(1, &CGameMain::OnDraw);
+    AttachSoundChannels();
 }
 
 CGameMain::~CGameMain() {
@@ -254,11 +255,6 @@ SWindowStyle* CGameMain::GetWindowStyle(int window) {
         window = current_window_;
     }
     return window >= 0 && window < kWindowCount ? &windows_[window].style : nullptr;
-}
-
-int CGameMain::IsCgSeen(const char*) const {
-    // The event-CG list numbers the seen bits; until it is loaded no picture counts as seen.
-    return 0;
 }
 
 int CGameMain::SetWeatherVisible(int on) {

@@ -25,6 +25,7 @@
 #include "script/scene_transitions.h"
 #include "script/script_result.h"
 #include "script/script_state.h"
+#include "sound/sound_process.h"
 
 #include "script/game_services.h"
 class CKidokuManager;
@@ -112,6 +113,9 @@ class CGameMain : public CGameTask {
     SWindowStyle* GetWindowStyle(int window);
     SBacklog& GetBacklog() { return backlog_; }
     int IsCgSeen(const char* name) const;
+    CSoundProcess* GetScreenChannel(int channel);
+    // Script channel 0..count - 1; null outside.
+    CSoundProcess* GetScriptChannel(int channel);
     int SetLastSaveSlot(int page, int slot);
     int HideSystemButtons(int flag);
     int32_t ResolveNumber(const char* text) const;
@@ -251,8 +255,24 @@ class CGameMain : public CGameTask {
     int CancelAutoMode();
     static int GetChannelKind(int channel);
     int CreateSoundChannels(int count);
-    int IsVoicePlaying() const;
+    int StopAllChannels();
+    int IsVoicePlaying();
     int StopVoices();
+    int ReplayPageVoices();
+    // Screen channels 0..17 of the screens and extra modes.
+    int PlayScreenSound(int channel, const char* file, int loop, int fade_ms);
+    int StopScreenSound(int channel, int fade_ms);
+    int PauseScreenSound(int channel);
+    int IsScreenSoundPlaying(int channel);
+
+    // ---- system file and settings
+    int SetDefaultSettings();
+    // Writes "sys/" + name: 1, or 0 when it cannot be written.
+    int SaveSystemData(const char* name);
+    // Reads "sys/" + name: 1; 0 when it is missing or damaged, and nothing changes.
+    int LoadSystemData(const char* name);
+    // Master, category and mute of every channel from the settings. Returns 1.
+    int ApplySoundVolumes();
     int DeleteSaveFile(const char* name);
 
     // ---- save files: bare names in the folder "save"
@@ -348,6 +368,13 @@ class CGameMain : public CGameTask {
     // Shows every cell of the window's page at once; 1 when that changed what was shown.
     int RevealPage(SMessageWindow& window);
     void ReleaseSurfaces();
+    // Gives every channel the application's sound files.
+    void AttachSoundChannels();
+    // Settings word 15 as the master volume: level 9 is 0, 0 is -10000.
+    int MasterVolume() const;
+    // Loads the file on script channel c (streamed for music), applies the volumes and notes
+    // the file in the slot and, for a voice, in the back log's page.
+    int LoadChannelSound(int channel, const char* file);
     void CreateScreenSurface(CDirectDrawSurface& surface);
     void FreeScript();
     void ResetWindowStyles();
@@ -408,7 +435,8 @@ class CGameMain : public CGameTask {
     char face_name_[kRecordNameSize] = {};
     int32_t face_scale_ = 0;
     SGameSettings settings_ = {};
-    // TODO(sound channels): the 18 script and 18 screen sound channels.
+    CSoundProcess script_channels_[kSoundChannels];
+    CSoundProcess screen_channels_[kSoundChannels];
     CMoveManager move_manager_;
     int32_t hide_system_buttons_request_ = 0;
     SHighlightTable highlights_ = {};

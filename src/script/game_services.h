@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sound/sound_files.h"
+
 class CAlphaMap;
 class CArcFile;
 class CDIB;
@@ -13,6 +15,7 @@ class CDirectDrawSurface;
 class CDraw;
 class CDrawMessage;
 class CErrorLog;
+class CEventCgList;
 class CGameMain;
 class CMessageText;
 class CImageAliasTable;
@@ -56,8 +59,13 @@ class FileService {
     ~FileService() = default;
 };
 
-class GameServices : public FileService {
+class GameServices : public FileService, public CSoundFiles {
   public:
+    virtual CEventCgList& GetEventCgList() = 0;
+    // 1 whilst the panic screen shows: every sound channel is then muted.
+    virtual int IsPanicShown() const = 0;
+    // 1: full screen, 0: a window.
+    virtual void SetWindowMode(int fullscreen) = 0;
     virtual CTaskList& GetTaskList() = 0;
     virtual CDraw& GetDraw() = 0;
     virtual CGameMain& GetGameMain() = 0;

@@ -1,5 +1,20 @@
 #include "script/game_settings.h"
 
+#include <algorithm>
+
+namespace {
+
+// Words by their range: the words of flags, and the levels of volumes and speeds (0..9).
+struct Range {
+    int first, last, maximum;
+};
+constexpr Range kRanges[] = {
+    {0, 1, 1},   {5, 7, 1},   {9, 12, 1},  {13, 18, 9},
+    {21, 26, 1}, {27, 40, 9}, {41, 54, 1}, {55, 55, 9},
+};
+
+}  // namespace
+
 void SGameSettings::SetDefaults() {
     for (int32_t& word : words) {
         word = 0;
@@ -14,6 +29,14 @@ void SGameSettings::SetDefaults() {
     for (const Default& d : kDefaults) {
         for (int word = d.first; word <= d.last; ++word) {
             words[word] = d.value;
+        }
+    }
+}
+
+void SGameSettings::ClampToRanges() {
+    for (const Range& range : kRanges) {
+        for (int word = range.first; word <= range.last; ++word) {
+            words[word] = std::clamp(words[word], 0, range.maximum);
         }
     }
 }

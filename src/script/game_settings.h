@@ -15,8 +15,15 @@ struct SGameSettings {
         kEffectsOff = 6,
         kSkipUnread = 7,
         kMasterMute = 9,
+        kMusicMute = 10,
+        kScreenVoiceMute = 11,
+        kEffectMute = 12,
         kTextSpeed = 13,
         kAutoDelayVoice = 14,
+        kMasterVolume = 15,
+        kMusicVolume = 16,
+        kScreenVoiceVolume = 17,
+        kEffectVolume = 18,
         kLastSavePage = 19,
         kLastSaveSlot = 20,
         kWheel = 21,
@@ -24,11 +31,15 @@ struct SGameSettings {
         kSkipRequest = 23,
         kAutoRequest = 24,
         kSkipOffAfterChoice = 26,
+        kVoiceVolumeBase = 23,  // + script voice channel 4..17: words 27..40
+        kVoiceMuteBase = 37,    // + script voice channel 4..17: words 41..54
         kAutoDelay = 55,
     };
 
     // Every word to its value of a fresh installation.
     void SetDefaults();
+    // Flags to 0 or 1 and levels to 0..9, as read from a file; the other words are free.
+    void ClampToRanges();
 
     int32_t& operator[](int word) { return words[word]; }
     int32_t operator[](int word) const { return words[word]; }

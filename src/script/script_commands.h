@@ -116,6 +116,18 @@ class CScriptCommands {
     static int WinAlign(CGameMain& game, const SCommandArgs& args);
     static int Face(CGameMain& game, const SCommandArgs& args);
 
+    // Sound: the 18 script channels and their records.
+    static int SoundInit(CGameMain& game, const SCommandArgs& args);
+    static int SoundLoad(CGameMain& game, const SCommandArgs& args);
+    static int SoundPlay(CGameMain& game, const SCommandArgs& args);
+    static int SoundRun(CGameMain& game, const SCommandArgs& args);
+    static int SoundLoop(CGameMain& game, const SCommandArgs& args);
+    static int SoundDir(CGameMain& game, const SCommandArgs& args);
+    static int SoundMute(CGameMain& game, const SCommandArgs& args);
+    static int SoundVolume(CGameMain& game, const SCommandArgs& args);
+    static int SoundLoopPos(CGameMain& game, const SCommandArgs& args);
+    static int SoundFade(CGameMain& game, const SCommandArgs& args);
+
     static int Jump(CGameMain& game, const SCommandArgs& args);
     static int JumpR(CGameMain& game, const SCommandArgs& args);
     static int JumpClear(CGameMain& game, const SCommandArgs& args);
