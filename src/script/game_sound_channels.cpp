@@ -4,6 +4,7 @@
 
 #include "core/sjis_text.h"
 #include "script/game_main.h"
+#include "script/movie_player.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int CGameMain::ApplySoundVolumes() {
     for (int c = 0; c < kSoundChannels; ++c) {
         if (c < 2) {
             apply(screen_channels_[c], SGameSettings::kMusicVolume, SGameSettings::kMusicMute);
+            // The movie plays at the music's volume; channel 1 comes last, so its value stands.
+            app_.GetMoviePlayer().SetVolume(screen_channels_[c].GetEffectiveVolume());
         } else if (c < 4) {
             apply(screen_channels_[c], SGameSettings::kEffectVolume, SGameSettings::kEffectMute);
         } else {
@@ -67,7 +70,6 @@ int CGameMain::ApplySoundVolumes() {
                   SGameSettings::kScreenVoiceMute);
         }
     }
-    // TODO(movies): the movie player takes the effective volume of screen channels 0 and 1.
     return 1;
 }
 
