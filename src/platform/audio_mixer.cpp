@@ -4,11 +4,48 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
 
 constexpr uint64_t kOne = uint64_t{1} << 32;
+
+// Adds frames of stereo samples times their side's 16.16 gain (0 to 65536) into the
+// accumulator: (sample * gain) >> 16 exactly, eight samples a step where SSE2 is there. A gain
+// g of 32768 or more is multiplied as g - 65536 and the sample added once more, which gives
+// the same result in 16-bit lanes.
+void AddScaledStereo(int32_t* to, const int16_t* from, uint32_t frames, int32_t gl, int32_t gr) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i gains =
+        _mm_setr_epi16(static_cast<int16_t>(gl), static_cast<int16_t>(gr), static_cast<int16_t>(gl),
+                       static_cast<int16_t>(gr), static_cast<int16_t>(gl), static_cast<int16_t>(gr),
+                       static_cast<int16_t>(gl), static_cast<int16_t>(gr));
+    const int32_t ml = gl >= 32768 ? -1 : 0;
+    const int32_t mr = gr >= 32768 ? -1 : 0;
+    const __m128i again = _mm_setr_epi32(ml, mr, ml, mr);
+    for (; i + 4 <= frames; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
+        const __m128i lo = _mm_mullo_epi16(v, gains);
+        const __m128i hi = _mm_mulhi_epi16(v, gains);
+        __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 16);
+        __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 16);
+        p0 = _mm_add_epi32(p0, _mm_and_si128(_mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16), again));
+        p1 = _mm_add_epi32(p1, _mm_and_si128(_mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16), again));
+        auto* acc = reinterpret_cast<__m128i*>(to + 2 * i);
+        _mm_storeu_si128(acc, _mm_add_epi32(_mm_loadu_si128(acc), p0));
+        _mm_storeu_si128(acc + 1, _mm_add_epi32(_mm_loadu_si128(acc + 1), p1));
+    }
+#endif
+    for (; i < frames; ++i) {
+        to[2 * i] += (from[2 * i] * gl) >> 16;
+        to[2 * i + 1] += (from[2 * i + 1] * gr) >> 16;
+    }
+}
 
 int16_t Clamp16(int32_t value) {
     return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767));
@@ -149,10 +186,6 @@ void AudioVoice::Clear() {
     queue_write_frame_ = static_cast<uint32_t>(position_ >> 32) % RingFrames();
 }
 
-int32_t AudioVoice::SampleAt(uint32_t frame, int channel) const {
-    return samples_[size_t{frame} * format_.channels + (format_.channels == 2 ? channel : 0)];
-}
-
 void AudioVoice::MixInto(int32_t* acc, uint32_t frames) {
     const uint32_t total = RingFrames();
     const int32_t gl = gain_left_;
@@ -183,26 +216,25 @@ void AudioVoice::MixInto(int32_t* acc, uint32_t frames) {
         run = std::max(std::min(run, frames - out), 1u);
         int32_t* to = acc + size_t{out} * 2;
         if (step_ == kOne && format_.channels == 2) {
-            const int16_t* from = &samples_[size_t{index} * 2];
-            for (uint32_t i = 0; i < run; ++i) {
-                to[2 * i] += (from[2 * i] * gl) >> 16;
-                to[2 * i + 1] += (from[2 * i + 1] * gr) >> 16;
-            }
+            AddScaledStereo(to, &samples_[size_t{index} * 2], run, gl, gr);
             position_ += uint64_t{run} << 32;
         } else {
+            const uint32_t limit = index + available;
+            const uint32_t ch = format_.channels;
+            const int16_t* base = samples_.data();
             for (uint32_t i = 0; i < run; ++i) {
                 const uint32_t at = static_cast<uint32_t>(position_ >> 32);
                 const int32_t frac = static_cast<int32_t>((position_ >> 17) & 0x7FFF);
                 uint32_t next = at + 1;
-                if (next >= index + available) {
+                if (next >= limit) {
                     next = queue_ || !looping_ ? at : next % total;
                 }
-                for (int c = 0; c < 2; ++c) {
-                    const int32_t s0 = SampleAt(at, c);
-                    const int32_t s1 = SampleAt(next, c);
-                    const int32_t value = s0 + (((s1 - s0) * frac) >> 15);
-                    to[2 * i + c] += (value * (c == 0 ? gl : gr)) >> 16;
-                }
+                const int16_t* a = base + size_t{at} * ch;
+                const int16_t* b = base + size_t{next} * ch;
+                const int32_t left = a[0] + (((b[0] - a[0]) * frac) >> 15);
+                const int32_t right = ch == 2 ? a[1] + (((b[1] - a[1]) * frac) >> 15) : left;
+                to[2 * i] += (left * gl) >> 16;
+                to[2 * i + 1] += (right * gr) >> 16;
                 position_ += step_;
             }
         }

@@ -70,7 +70,6 @@ class AudioVoice {
     void MixInto(int32_t* acc, uint32_t frames);
     void UpdateGains();
     uint32_t RingFrames() const { return size_bytes_ / format_.BlockAlign(); }
-    int32_t SampleAt(uint32_t frame, int channel) const;
 
     AudioMixer& mixer_;
     AudioFormat format_;

@@ -116,6 +116,7 @@ class CGameMain : public CGameTask {
     CSoundProcess* GetScreenChannel(int channel);
     // Script channel 0..count - 1; null outside.
     CSoundProcess* GetScriptChannel(int channel);
+    const SSoundSlot& GetSoundSlot(int channel) const { return sound_slots_[channel]; }
     int SetLastSaveSlot(int page, int slot);
     int HideSystemButtons(int flag);
     int32_t ResolveNumber(const char* text) const;

@@ -106,6 +106,30 @@ TEST(AudioMixer, VolumePanAndClamping) {
     EXPECT_EQ(Render(mixer, 1), (std::vector<int16_t>{0, 0}));
 }
 
+// Every gain and every sample, odd lengths included: (sample * gain) >> 16 exactly, whichever
+// way the mixer computes it.
+TEST(AudioMixer, ScaledSamplesAreExactForEveryGain) {
+    AudioMixer mixer;
+    const std::vector<int16_t> pcm = Noise(2 * 1001, 4);
+    auto voice = mixer.CreateVoice(AudioFormat{}, static_cast<uint32_t>(pcm.size() * 2));
+    voice->Write(0, pcm.data(), static_cast<uint32_t>(pcm.size() * 2));
+    for (int volume : {0, -1, -301, -602, -603, -2000, -9999}) {
+        for (int pan : {0, -4000, 4000}) {
+            voice->SetVolume(volume);
+            voice->SetPan(pan);
+            voice->SetPosition(0);
+            voice->Play(false);
+            const std::vector<int16_t> heard = Render(mixer, 1001);
+            const int32_t gl = platform::VolumeToGain(volume - std::max(pan, 0));
+            const int32_t gr = platform::VolumeToGain(volume + std::min(pan, 0));
+            for (size_t i = 0; i < pcm.size(); ++i) {
+                const int32_t gain = i % 2 == 0 ? gl : gr;
+                ASSERT_EQ(heard[i], (pcm[i] * gain) >> 16) << volume << " " << pan << " " << i;
+            }
+        }
+    }
+}
+
 // A mono 22050 Hz voice lasts twice as many output frames, both sides alike, its samples on
 // the even frames and the midpoints between them on the odd ones.
 TEST(AudioMixer, OtherRatesAndMonoAreResampled) {
