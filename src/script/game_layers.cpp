@@ -2,6 +2,7 @@
 // and z order, placing by column, stepping and finishing their tweens, and drawing them.
 #include <cstring>
 
+#include "script/event_cg_list.h"
 #include "script/game_main.h"
 #include "script/game_services.h"
 #include "script/object_control.h"
@@ -257,7 +258,9 @@ int CGameMain::DrawAllHighlights(CDirectDrawSurface* target) {
     return 1;
 }
 
-void CGameMain::MarkCgSeen(const char*) {
-    // TODO(event-CG list): the picture's entry i (0 <= i < 1000) in the event-CG list sets
-    // bit i % 8 of byte i / 8 of the seen bits.
+void CGameMain::MarkCgSeen(const char* picture) {
+    const int n = app_.GetEventCgList().IndexOf(picture);
+    if (n >= 0 && n < CEventCgList::kMaxNames) {
+        cg_seen_[n / 8] = static_cast<uint8_t>(cg_seen_[n / 8] | 1 << (n % 8));
+    }
 }

@@ -113,6 +113,8 @@ class CGameMain : public CGameTask {
     SWindowStyle* GetWindowStyle(int window);
     SBacklog& GetBacklog() { return backlog_; }
     int IsCgSeen(const char* name) const;
+    // Sets the seen bit of the picture when the event-CG list holds it.
+    void MarkCgSeen(const char* picture);
     CSoundProcess* GetScreenChannel(int channel);
     // Script channel 0..count - 1; null outside.
     CSoundProcess* GetScriptChannel(int channel);
@@ -384,7 +386,7 @@ class CGameMain : public CGameTask {
     bool IsFirstButtonShown() const { return first_button_shown_ != 0; }
     SurfaceFormat DisplayFormat() const;
     // Sets the seen bit of the picture when the event-CG list holds it.
-    void MarkCgSeen(const char* picture);
+
     CDirectDrawSurface* BackBuffer() const;
 
     uint8_t cg_seen_[kCgSeenBytes] = {};

@@ -158,6 +158,11 @@ TEST_F(SystemFileTest, EventCgListNumbersTheSeenBits) {
     EXPECT_EQ(game_->IsCgSeen("ev1.png"), 1);
     EXPECT_EQ(game_->IsCgSeen("ev2.png"), 0);
     EXPECT_EQ(game_->IsCgSeen("other.png"), 0);
+    // Showing a picture of the list marks it; other pictures mark nothing.
+    game_->MarkCgSeen("EV7.png");
+    game_->MarkCgSeen("other.png");
+    EXPECT_EQ(game_->IsCgSeen("ev7.png"), 1);
+    EXPECT_EQ(game_->GetCgSeenBits()[0], 0x82);
 }
 
 }  // namespace
