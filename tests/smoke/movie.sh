@@ -19,6 +19,7 @@ before=$(listing)
 start_private_display "$workdir" 1280x1024x24 || exit 1
 # The sound goes to a file: the movie's tone must be in it.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/sound.raw
+started=$(date +%s.%N)
 start_game_in_window "$program" "$workdir" || exit 1
 
 # The scene above the message window: the sample's pastel layers behind the pages (about 40 %
@@ -41,6 +42,9 @@ for _ in $(seq 80); do
     sleep 0.5
 done
 [ -n "$found" ] || { echo "the movie never appeared"; cp "$shot" "$output/movie_missing.png"; exit 1; }
+# Where the movie is in the mix: the game's music and voices play before it, and the mix
+# begins a little after the program started, when the audio device opened.
+movie_at=$(echo "$(date +%s.%N) - $started - 0.3" | bc)
 cp "$shot" "$output/movie_1.png"
 sleep 0.5
 shoot "$workdir/shot2.png"
@@ -61,8 +65,8 @@ cp "$workdir/after.png" "$output/movie_after.png"
 [ -n "$gone" ] || { echo "a click did not skip the movie"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
 [ "$(listing)" = "$before" ] || { echo "the movie folder changed"; exit 1; }
-# Half a second of the left channel from where the sound begins.
-sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 silence 1 0.05 2% trim 0 0.5 stat 2>&1)
+# Half a second of the left channel while the movie showed.
+sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 trim "$movie_at" 0.5 stat 2>&1)
 rms=$(echo "$sound" | sed -n 's/^RMS *amplitude: *//p')
 frequency=$(echo "$sound" | sed -n 's/^Rough *frequency: *//p')
 echo "sound: RMS amplitude $rms, rough frequency $frequency Hz"
