@@ -45,6 +45,10 @@ class NoFiles : public script::FileService, public graphics::SpriteFiles {
         surface->Release();
         return 1;
     }
+    int LoadDib(const char*, CDIB* image, CArcFile*) override {
+        image->Release();
+        return 1;
+    }
     int LoadAlphaMap(const char*, CAlphaMap*, CArcFile*) override { return 1; }
     const std::string& GetInstallFolder() const override { return folder_; }
     int MakeInstallPath(const char*, int, char*) const override { return 0; }

@@ -166,13 +166,6 @@ int CAlphaMap::Destroy() {
     return 0;
 }
 
-uint8_t* CAlphaMap::GetRow(int y) const {
-    if (!rows_ || y < 0 || y >= height_) {
-        return nullptr;
-    }
-    return rows_[y];
-}
-
 void CAlphaMap::SaveBitmap(const char* path) const {
     CDIB picture;
     picture.Create(width_, height_, 1, 24);

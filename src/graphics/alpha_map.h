@@ -43,7 +43,7 @@ class CAlphaMap {
     void SaveBitmap(const char* path) const;
 
     // Row y, or null outside the plane (and for an empty plane).
-    uint8_t* GetRow(int y) const;
+    uint8_t* GetRow(int y) const { return rows_ && y >= 0 && y < height_ ? rows_[y] : nullptr; }
     uint8_t* GetPixels() const { return pixels_; }
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }

@@ -31,9 +31,10 @@ void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
     }
 }
 
-// One point moved toward white by level l.
+// One point moved toward white by level l. `weights` is column l of the t2 table, looked up
+// once per line: weights[c << 8] is WeightT2(c, l).
 template <class F>
-typename F::Pixel LightenPoint(typename F::Pixel p, int l) {
+typename F::Pixel LightenPoint(typename F::Pixel p, int l, const uint8_t* weights) {
     if constexpr (F::kCode == kSurfaceFormat555) {
         uint32_t out = 0;
         for (const int shift : {10, 5, 0}) {
@@ -48,9 +49,7 @@ typename F::Pixel LightenPoint(typename F::Pixel p, int l) {
         typename F::Pixel out = 0;
         for (int i = 0; i < F::kBytes; ++i) {
             const auto c = static_cast<uint8_t>(p >> (8 * i));
-            out |=
-                static_cast<typename F::Pixel>(graphics::WeightT2(c, static_cast<uint8_t>(l)) + l)
-                << (8 * i);
+            out |= static_cast<typename F::Pixel>(weights[c << 8] + l) << (8 * i);
         }
         return out;
     }
@@ -85,12 +84,13 @@ int CDirectDrawSurface::DrawLineMasked(int x1, int y1, int x2, int y2, int level
         return 1;
     }
     const int l = level & 255;
+    const uint8_t* weights = graphics::GetBlendTables().t2.data() + l;
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
         WalkLine(x1, y1, x2, y2, [&](int x, int y) {
             if (!Blocks(mask, x, y)) {
                 uint8_t* at = view.At(x, y);
-                F::Store(at, LightenPoint<F>(F::Load(at), l));
+                F::Store(at, LightenPoint<F>(F::Load(at), l, weights));
             }
         });
     });

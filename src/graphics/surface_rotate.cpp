@@ -10,6 +10,30 @@ namespace {
 
 using graphics::PixelView;
 
+// Floor of a / b for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+}
+
+// Narrows the steps [first, end) to those i where low <= base + i * step < high.
+void NarrowSpan(int64_t base, int64_t step, int64_t low, int64_t high, int64_t& first,
+                int64_t& end) {
+    int64_t from = first, to = end;
+    if (step == 0) {
+        if (base < low || base >= high) {
+            to = from;
+        }
+    } else if (step > 0) {
+        from = -FloorDiv(base - low, step);
+        to = FloorDiv(high - 1 - base, step) + 1;
+    } else {
+        from = FloorDiv(base - high, -step) + 1;
+        to = FloorDiv(base - low, -step) + 1;
+    }
+    first = std::max(first, from);
+    end = std::max(first, std::min(end, to));
+}
+
 // 0 drawn; 1 zoom below 4; 2 wholly outside (or no trigonometry tables to turn by). Both
 // views hold pixels of one format.
 int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx, int sy, int w,
@@ -58,15 +82,19 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
         for (int py = top; py < bottom; ++py) {
-            int64_t u = u0 + left * du_dx + py * du_dy;
-            int64_t v = v0 + left * dv_dx + py * dv_dy;
-            uint8_t* out = dst.At(left, py);
+            const int64_t u_row = u0 + left * du_dx + py * du_dy;
+            const int64_t v_row = v0 + left * dv_dx + py * dv_dy;
+            // Only the steps whose sample lands inside the cell are walked.
+            int64_t first = 0, end = right - left;
+            NarrowSpan(u_row, du_dx, u_min, u_end, first, end);
+            NarrowSpan(v_row, dv_dx, v_min, v_end, first, end);
             const uint8_t* mask_row = mask ? mask->GetRow(py) : nullptr;
-            for (int px = left; px < right; ++px, u += du_dx, v += dv_dx, out += F::kBytes) {
-                if (u < u_min || u >= u_end || v < v_min || v >= v_end) {
-                    continue;
-                }
-                if (mask_row && px < mask->GetWidth() && mask_row[px] == 255) {
+            const int mask_end = mask_row ? std::min(mask->GetWidth(), right) : 0;
+            int64_t u = u_row + first * du_dx, v = v_row + first * dv_dx;
+            uint8_t* out = dst.At(left + static_cast<int>(first), py);
+            for (int px = left + static_cast<int>(first); px < left + end;
+                 ++px, u += du_dx, v += dv_dx, out += F::kBytes) {
+                if (px < mask_end && mask_row[px] == 255) {
                     continue;
                 }
                 const typename F::Pixel p =
