@@ -32,6 +32,7 @@
 #include "platform/instance_lock.h"
 #include "screens/panic_manager.h"
 #include "screens/time_wait.h"
+#include "screens/title.h"
 #include "screens/yes_no_manager.h"
 #include "script/draw_message.h"
 #include "script/event_cg_list.h"
@@ -212,6 +213,7 @@ class CGameApp : public CKLVApp,
     CYesNoManager& GetYesNo() { return yes_no_; }
     CTimeWait& GetTimeWait() { return time_wait_; }
     CPanicManager& GetPanic() { return panic_; }
+    CTitle& GetTitle() { return title_; }
     const std::string& GetInstallFolder() const override { return install_folder_; }
     const std::string& GetArchivePath(int slot) const;
     const std::string& GetMediaType() const { return media_type_; }
@@ -269,7 +271,8 @@ class CGameApp : public CKLVApp,
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.
     std::unique_ptr<CGameMain> game_main_ =
         std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);
-    // 40 to 48 screens
+    CTitle title_{*this, variables_, time_wait_, [this] { SetQuitState(1); }};  // 40
+    // 41 to 48 screens
     CEventCgList event_cgs_{*this};          // 49
     CImageAliasTable image_aliases_{*this};  // 50
 

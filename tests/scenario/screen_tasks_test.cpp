@@ -6,10 +6,8 @@
 
 #include "../effects/transition_fixture.h"
 #include "core/archive_slots.h"
-#include "core/engine_host.h"
-#include "core/message_dispatcher.h"
-#include "core/mouse.h"
 #include "game_fixture.h"
+#include "screen_input.h"
 #include "screens/layout_row.h"
 #include "screens/panic_manager.h"
 #include "screens/time_wait.h"
@@ -19,6 +17,9 @@
 namespace {
 
 using testing_support::GameScenario;
+using testing_support::MoveMouseOverScreens;
+using testing_support::SendToScreens;
+using testing_support::TapKey;
 
 using effects_test::Owner;
 
@@ -36,25 +37,13 @@ class ScreenTasks : public GameScenario {
         ASSERT_EQ(app_.GetDraw().GetBackBuffer()->Create(1024, 768, kSurfaceSystemMemory,
                                                          kSurfaceFormat8888),
                   0);
-        MoveMouse(0, 0);
+        MoveMouseOverScreens(0, 0);
     }
 
   public:
-    intptr_t Send(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
-        return core::HostDispatcher()->Dispatch(nullptr, message, wparam, lparam);
-    }
-    void MoveMouse(int x, int y) {
-        const intptr_t at = platform::MakeMousePosition(x, y);
-        GetGlobalMouse().OnMessage(nullptr, platform::WM_MOUSEMOVE, 0, at);
-        Send(platform::WM_MOUSEMOVE, 0, at);
-    }
-    void Key(uint32_t key) {
-        Send(platform::WM_KEYDOWN, key);
-        Send(platform::WM_KEYUP, key);
-    }
     void LeftClick() {
-        Send(platform::WM_LBUTTONDOWN);
-        Send(platform::WM_LBUTTONUP);
+        SendToScreens(platform::WM_LBUTTONDOWN);
+        SendToScreens(platform::WM_LBUTTONUP);
     }
 
   protected:
@@ -81,7 +70,7 @@ TEST_F(ScreenTasks, YesNoBoxFadesInOverSixFramesAndOutOverSix) {
         EXPECT_EQ(box_.GetAlpha(), alpha);
     }
     Frame();  // the first standing frame chooses by the mouse
-    Key(platform::VK_ESCAPE);
+    TapKey(platform::VK_ESCAPE);
     Frame();  // the standing box takes the answer and starts closing
     EXPECT_EQ(FramesUntilClosed(), 6);
     EXPECT_EQ(game_->IsYesNoOpen(), 0);
@@ -97,28 +86,28 @@ TEST_F(ScreenTasks, YesNoBoxAnswersByKeysAndMouse) {
     };
     const Case cases[] = {
         {"Left then Enter",
-         [](ScreenTasks& t) { t.Key(platform::VK_LEFT), t.Key(platform::VK_RETURN); },
+         [](ScreenTasks& t) { TapKey(platform::VK_LEFT), TapKey(platform::VK_RETURN); },
          script::YesNoBox::kYes},
         {"Right then Enter",
-         [](ScreenTasks& t) { t.Key(platform::VK_RIGHT), t.Key(platform::VK_RETURN); },
+         [](ScreenTasks& t) { TapKey(platform::VK_RIGHT), TapKey(platform::VK_RETURN); },
          script::YesNoBox::kNo},
-        {"Esc", [](ScreenTasks& t) { t.Key(platform::VK_ESCAPE); }, script::YesNoBox::kNo},
+        {"Esc", [](ScreenTasks& t) { TapKey(platform::VK_ESCAPE); }, script::YesNoBox::kNo},
         {"click on yes",
          [](ScreenTasks& t) {
-             t.MoveMouse(kYesX, kButtonY);
+             MoveMouseOverScreens(kYesX, kButtonY);
              t.LeftClick();
          },
          script::YesNoBox::kYes},
         {"click on no",
          [](ScreenTasks& t) {
-             t.MoveMouse(kNoX, kButtonY);
+             MoveMouseOverScreens(kNoX, kButtonY);
              t.LeftClick();
          },
          script::YesNoBox::kNo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MoveMouse(0, 0);
+        MoveMouseOverScreens(0, 0);
         ASSERT_EQ(box_.Ask(2), 1);
         Frame(kFramesUntilStanding);
         c.input(*this);
@@ -131,19 +120,19 @@ TEST_F(ScreenTasks, YesNoBoxIgnoresEnterWithoutChoiceAndRefusesASecondQuestion) 
     ASSERT_EQ(box_.Ask(0), 1);
     EXPECT_EQ(box_.Ask(7), 0);
     Frame(kFramesUntilStanding);
-    Key(platform::VK_RETURN);
+    TapKey(platform::VK_RETURN);
     LeftClick();  // the mouse is over neither button
     EXPECT_EQ(FramesUntilClosed(10), -1);
-    Key(platform::VK_ESCAPE);
+    TapKey(platform::VK_ESCAPE);
     EXPECT_GT(FramesUntilClosed(), 0);
 }
 
 TEST_F(ScreenTasks, YesNoBoxStartsEachQuestionWithoutAnAnswer) {
     ASSERT_EQ(box_.Ask(0), 1);
     Frame(kFramesUntilStanding);
-    Key(platform::VK_LEFT);  // a choice of yes, never decided
+    TapKey(platform::VK_LEFT);  // a choice of yes, never decided
     ASSERT_EQ(box_.GetResult(), script::YesNoBox::kYes);
-    Key(platform::VK_ESCAPE);
+    TapKey(platform::VK_ESCAPE);
     ASSERT_GT(FramesUntilClosed(), 0);
     // The first asker never took its no; a new question must not inherit it.
     ASSERT_EQ(box_.Ask(2), 1);
@@ -198,7 +187,7 @@ TEST_F(ScreenTasks, TimedWaitEndsOnTheLevelFormulaOrAClick) {
     }
     Owner owner;
     app_.GetTimeWait().Start(5000, &owner, &Owner::Done);
-    Send(platform::WM_LBUTTONUP);
+    SendToScreens(platform::WM_LBUTTONUP);
     app_.GetTaskList().RunPass(1);
     EXPECT_EQ(owner.calls, 1) << "a click ends the wait at once";
 }

@@ -1,0 +1,71 @@
+// The title screen: the brand and notice pictures, the opening pictures on the first opening
+// of a run, then the title picture with its menu. The main page starts a new game, loads,
+// opens the configuration, opens the extra page or quits; the extra page opens the extra
+// modes and starts the another-character scenarios once each is unlocked.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/game_task.h"
+#include "graphics/direct_draw_surface.h"
+#include "screens/layout_row.h"
+#include "script/game_services.h"
+
+class CTimeWait;
+class CVariableManager;
+
+class CTitle : public CGameTask {
+  public:
+    static constexpr int kRowBound = 17;  // rows 1..16 of "system4.lib"
+
+    // `request_quit` asks the quit question (the application's quit state 1).
+    CTitle(script::GameServices& game, CVariableManager& variables, CTimeWait& wait,
+           std::function<void()> request_quit);
+
+    // Type 0 the full opening; 1 and 3 the menu; 2 the menu on its extra page.
+    void Open(int type);
+
+    int GetState() const { return state_; }
+    int GetHover() const { return hover_; }
+    int IsExtraPage() const { return extra_page_; }
+    // Opening pictures shown in this run of the program, 0 to 3.
+    static int GetOpeningPicturesShown();
+    static void ResetOpeningPicturesShown();
+
+    int OnUpdate();
+    int OnDraw();
+    int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
+                  intptr_t lparam) override;
+
+  private:
+    void Fade(uint32_t ms);
+    void ShowPicture(const char* name, uint32_t ms);
+    void Wait(uint32_t ms);
+    void RunState();
+    void ActOnHover();
+    void StartScenario(const char* script);
+    void TestHover();
+    void KeyItem(bool down);
+    void DrawScreen(CDirectDrawSurface* target, bool with_menu);
+    bool IsExtraUnlocked() const;
+    bool IsAnotherUnlocked(int k) const;
+
+    script::GameServices& game_;
+    CVariableManager& variables_;
+    CTimeWait& wait_;
+    std::function<void()> request_quit_;
+
+    int32_t held_ = 0;
+    int32_t clicked_ = 0;
+    int32_t right_clicked_ = 0;
+    int32_t state_ = 0;
+    int32_t hover_ = 0;
+    SLayoutRow layout_[kRowBound] = {};
+    CDirectDrawSurface fade_target_;
+    CDirectDrawSurface fade_snapshot_;
+    CDirectDrawSurface picture_;
+    CDirectDrawSurface parts_;
+    int32_t extra_page_ = 0;
+    int32_t moved_ = 0;
+};
