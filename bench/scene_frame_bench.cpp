@@ -20,6 +20,7 @@
 #include "effects/easy_snow.h"
 #include "frame_bench.h"
 #include "graphics/blend_tables.h"
+#include "graphics/dib.h"
 #include "graphics/direct_draw_manager.h"
 #include "graphics/effect_tables.h"
 #include "graphics/sprite_anime.h"
