@@ -65,8 +65,6 @@ int CGameMain::GetPageVoice(int k, char* buffer, int size) const {
     return 1;
 }
 
-// TODO(sound channels): "SoundLoad" on a voice channel records its file here, and the
-// voice-replay action plays the page's recorded voices again (ReplayPageVoices).
 int CGameMain::RecordPageVoice(int channel, const char* file) {
     const int k = channel - kFirstVoiceChannel;
     const int at = backlog_.ring_position;

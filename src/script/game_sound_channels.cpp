@@ -15,10 +15,6 @@ int CategoryVolume(int level) {
     return level >= 0 && level <= 9 ? kCategoryVolumes[level] : 0;
 }
 
-bool IsVoiceChannel(int channel) {
-    return channel >= 4 && channel < kSoundChannels;
-}
-
 }  // namespace
 
 void CGameMain::AttachSoundChannels() {
@@ -127,17 +123,14 @@ int CGameMain::LoadChannelSound(int channel, const char* file) {
     }
     ApplySoundVolumes();
     core::CopyText(file, sound_slots_[channel].file, sizeof sound_slots_[channel].file);
-    if (IsVoiceChannel(channel)) {
-        char* name = backlog_.voices[backlog_.ring_position % kBacklogEntries][channel - 4];
-        core::CopyText(file, name, kRecordNameSize);
-    }
+    RecordPageVoice(channel, file);
     return 1;
 }
 
 int CGameMain::ReplayPageVoices() {
     for (int c = 4; c < sound_channel_count_; ++c) {
-        const char* name = backlog_.voices[backlog_.ring_position % kBacklogEntries][c - 4];
-        if (name[0] != '\0') {
+        char name[kRecordNameSize];
+        if (GetPageVoice(c - 4, name, sizeof name)) {
             script_channels_[c].LoadStream(name);
             ApplySoundVolumes();
             script_channels_[c].Play(script_channels_[c].GetLoop());
