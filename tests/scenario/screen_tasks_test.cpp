@@ -86,12 +86,12 @@ TEST_F(ScreenTasks, YesNoBoxAnswersByKeysAndMouse) {
     };
     const Case cases[] = {
         {"Left then Enter",
-         [](ScreenTasks& t) { TapKey(platform::VK_LEFT), TapKey(platform::VK_RETURN); },
+         [](ScreenTasks&) { TapKey(platform::VK_LEFT), TapKey(platform::VK_RETURN); },
          script::YesNoBox::kYes},
         {"Right then Enter",
-         [](ScreenTasks& t) { TapKey(platform::VK_RIGHT), TapKey(platform::VK_RETURN); },
+         [](ScreenTasks&) { TapKey(platform::VK_RIGHT), TapKey(platform::VK_RETURN); },
          script::YesNoBox::kNo},
-        {"Esc", [](ScreenTasks& t) { TapKey(platform::VK_ESCAPE); }, script::YesNoBox::kNo},
+        {"Esc", [](ScreenTasks&) { TapKey(platform::VK_ESCAPE); }, script::YesNoBox::kNo},
         {"click on yes",
          [](ScreenTasks& t) {
              MoveMouseOverScreens(kYesX, kButtonY);
