@@ -71,8 +71,18 @@ __attribute__((target("sse2"))) __m128i OpacityWeights4(const uint8_t* alpha, __
 
 // Four pixels blended with spread weights; a pixel pair is one 8-byte block, whose rule holds
 // when both pixels' weights agree.
+// Four transparent pixels leave the destination and four opaque ones copy the source, as the
+// blocks' rules below give, without the arithmetic.
 __attribute__((target("sse2"))) void BlendPixels4Sse2(uint8_t* dst, const uint8_t* src, __m128i w) {
     const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, zero)) == 0xFFFF) {
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, _mm_set1_epi32(-1))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+        return;
+    }
     const __m128i full16 = _mm_set1_epi16(255);
     const __m128i pixel_zero = _mm_cmpeq_epi32(w, zero);
     const __m128i pixel_full = _mm_cmpeq_epi32(w, _mm_set1_epi32(-1));
@@ -118,8 +128,17 @@ __attribute__((target("sse2"))) void BlendRowMmxOpacity8888Sse2(uint8_t* dst, co
 }
 
 // Eight pixels blended with weights in 32-bit lanes (0 to 255); a 64-bit lane is one block.
+// Eight transparent or eight opaque pixels skip the arithmetic, as in the SSE2 form.
 __attribute__((target("avx2"))) void BlendPixels8Avx2(uint8_t* dst, const uint8_t* src,
                                                       __m256i w32) {
+    if (_mm256_testz_si256(w32, w32)) {
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(w32, _mm256_set1_epi32(255))) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
+        return;
+    }
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full16 = _mm256_set1_epi16(255);
     const __m256i w = _mm256_mullo_epi32(w32, _mm256_set1_epi32(0x01010101));
