@@ -98,6 +98,8 @@ class CGameApp : public CKLVApp,
     // Installation and archives.
     // Reads the nine installation values; 0 after a message box when any is missing.
     int ReadInstallInfo(int);
+    // The install folder when it can be written, else the user's data folder for the game.
+    void ChooseWriteFolder();
     void CreateArchives();
     void DeleteArchives();
     // Opens one slot's archive with its cache off; logs a missing or damaged archive. Returns 1.
@@ -215,6 +217,8 @@ class CGameApp : public CKLVApp,
     CPanicManager& GetPanic() { return panic_; }
     CTitle& GetTitle() { return title_; }
     const std::string& GetInstallFolder() const override { return install_folder_; }
+    const std::string& GetWriteFolder() const override { return write_folder_; }
+    int MakeWritePath(const char* name, int size, char* out) const override;
     const std::string& GetArchivePath(int slot) const;
     const std::string& GetMediaType() const { return media_type_; }
     uint32_t GetInstallType() const { return install_type_; }
@@ -279,6 +283,7 @@ class CGameApp : public CKLVApp,
     std::unique_ptr<CArcFile> archives_[core::kArchiveSlotCount];
     int64_t archive_times_[core::kArchiveSlotCount] = {};  // seconds since 1970; 0: none
     std::string install_folder_;
+    std::string write_folder_;  // the install folder, or the user's data folder
     std::string archive_paths_[core::kArchiveSlotCount];
     std::string media_type_;
     uint32_t install_type_ = 0;

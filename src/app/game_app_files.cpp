@@ -6,9 +6,11 @@
 #include "core/game_path.h"
 #include "core/lib_table.h"
 #include "core/sjis_text.h"
+#include "platform/dev_log.h"
 #include "platform/file_system.h"
 #include "platform/install_store.h"
 #include "platform/local_time.h"
+#include "platform/user_data_folder.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
 
@@ -63,6 +65,9 @@ int CGameApp::ReadInstallInfo(int) {
          store.ReadNumber("INSTALL_TYPE", install_type_);
     // A folder that is gone is no installation (and not a missing bug-fix program).
     ok = ok && platform::IsFolder(install_folder_);
+    if (ok) {
+        ChooseWriteFolder();
+    }
     if (!ok) {
         platform::ShowMessageBox(nullptr, "『ゲーム』がインストールされていません。", "Kestrelune",
                                  platform::MB_OK | platform::MB_ICONERROR);
@@ -227,8 +232,10 @@ int CGameApp::GetInstallPath(char* out, int size) const {
     return 1;
 }
 
-int CGameApp::MakeInstallPath(const char* name, int size, char* out) const {
-    const std::string path = install_folder_ + name;
+namespace {
+
+int MakePathIn(const std::string& folder, const char* name, int size, char* out) {
+    const std::string path = folder + name;
     if (!core::IsNameInsideFolder(name) || static_cast<int>(path.size()) >= size) {
         core::CopyText("", out, size);
         return 0;
@@ -237,11 +244,39 @@ int CGameApp::MakeInstallPath(const char* name, int size, char* out) const {
     return 1;
 }
 
+}  // namespace
+
+int CGameApp::MakeInstallPath(const char* name, int size, char* out) const {
+    return MakePathIn(install_folder_, name, size, out);
+}
+
+int CGameApp::MakeWritePath(const char* name, int size, char* out) const {
+    return MakePathIn(write_folder_, name, size, out);
+}
+
+void CGameApp::ChooseWriteFolder() {
+    write_folder_ = install_folder_;
+    if (install_folder_.empty() || platform::IsFolderWritable(install_folder_)) {
+        return;
+    }
+    // Installed read-only (by another user, or on read-only media): the game's own folder
+    // in the user's data folder, named after the install folder.
+    const std::string_view folder(install_folder_.data(), install_folder_.size() - 1);
+    const std::string user = platform::UserDataFolder(folder.substr(core::FileNameStart(folder)));
+    if (!user.empty() && platform::MakeDirectories(user)) {
+        write_folder_ = user;
+    } else {
+        platform::DevLog(platform::LogLevel::kWarning, platform::LogChannel::kApp,
+                         "the install folder cannot be written and there is no user data "
+                         "folder: saves go to the install folder and will fail");
+    }
+}
+
 int CGameApp::MakeFolder(const char* name) const {
     if (!core::IsNameInsideFolder(name)) {
         return 0;
     }
-    return platform::MakeDirectory(install_folder_ + name) ? 1 : 0;
+    return platform::MakeDirectory(write_folder_ + name) ? 1 : 0;
 }
 
 int CGameApp::GetFileName(const char* path, char* out, int size) {

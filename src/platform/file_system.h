@@ -54,6 +54,11 @@ bool FileModificationTime(std::string_view game_path, int64_t& unix_seconds);
 bool IsFolder(std::string_view game_path);
 // Creates the folder; true when it exists afterwards.
 bool MakeDirectory(std::string_view game_path);
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool MakeDirectories(std::string_view game_path);
+// True when the folder exists and files can be created in it (not on read-only media, not
+// owned by another user without write access).
+bool IsFolderWritable(std::string_view game_path);
 // Appends the bytes to the file, creating it when missing; false when it cannot be written or
 // its name is a symbolic link.
 bool AppendToFile(std::string_view game_path, std::string_view bytes);

@@ -242,7 +242,7 @@ int CGameMain::GetChannelKind(int channel) {
 
 int CGameMain::DeleteSaveFile(const char* name) {
     char path[core::kPathSize];
-    if (app_.MakeInstallPath((std::string("save/") + name).c_str(), sizeof path, path)) {
+    if (app_.MakeWritePath((std::string("save/") + name).c_str(), sizeof path, path)) {
         platform::RemoveFile(path);
     }
     return 1;

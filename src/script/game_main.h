@@ -332,7 +332,7 @@ class CGameMain : public CGameTask {
   private:
     friend class CScriptCommands;
 
-    // Install folder + "save/" + name; 0 for an empty name or one with a folder in it.
+    // Write folder + "save/" + name; 0 for an empty name or one with a folder in it.
     int SaveFilePath(const char* name, char (&path)[core::kPathSize]) const;
     // The scene, zoom layers and highlights scaled to 256 x 192, blue green red, top down.
     void CaptureThumbnail(uint8_t* pixels);

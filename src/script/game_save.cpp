@@ -95,7 +95,7 @@ int CGameMain::SaveFilePath(const char* name, char (&path)[core::kPathSize]) con
     if (name == nullptr || name[0] == '\0' || std::strpbrk(name, "/\\") != nullptr) {
         return 0;
     }
-    return app_.MakeInstallPath((std::string(kSaveFolder) + "/" + name).c_str(), sizeof path, path);
+    return app_.MakeWritePath((std::string(kSaveFolder) + "/" + name).c_str(), sizeof path, path);
 }
 
 int CGameMain::SaveFileExists(const char* name) const {

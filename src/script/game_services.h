@@ -49,8 +49,14 @@ class FileService {
     // Install folder + name; 0 and an empty text when the name would leave the install folder
     // or the path does not fit.
     virtual int MakeInstallPath(const char* name, int size, char* out) const = 0;
-    // Creates install folder + name (an existing folder is no error); 0 when the name would
-    // leave the install folder or the folder cannot be made.
+    // The folder the game writes its save files and "sys" files in, ending with a separator:
+    // the install folder, or the user's data folder when the install folder cannot be written.
+    virtual const std::string& GetWriteFolder() const = 0;
+    // Write folder + name; 0 and an empty text when the name would leave the folder or the
+    // path does not fit.
+    virtual int MakeWritePath(const char* name, int size, char* out) const = 0;
+    // Creates write folder + name (an existing folder is no error); 0 when the name would
+    // leave the folder or the folder cannot be made.
     virtual int MakeFolder(const char* name) const = 0;
     // Where failures of reading and writing are logged.
     virtual CErrorLog& GetErrorLog() = 0;

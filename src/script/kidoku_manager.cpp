@@ -136,7 +136,7 @@ int CKidokuManager::Load(const char* name) {
         return 1;
     }
     platform::InputFile file;
-    file.Open(files_.GetInstallFolder() + kFolder + name);
+    file.Open(files_.GetWriteFolder() + kFolder + name);
     std::string bytes;
     const platform::ReadResult read = platform::ReadWholeFile(file, largest_file_, bytes);
     if (read == platform::ReadResult::kMissing) {
@@ -185,7 +185,7 @@ int CKidokuManager::Save(const char* name) {
         return 1;
     }
     files_.MakeFolder("sys");
-    const std::string path = files_.GetInstallFolder() + kFolder + name;
+    const std::string path = files_.GetWriteFolder() + kFolder + name;
     if (keep_old_file_) {
         if (!platform::RenameFile(path, path + kOldFileSuffix)) {
             files_.GetErrorLog().ReportName(kNotSaved, path.c_str());

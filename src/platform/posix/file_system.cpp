@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "platform/text_encoding.h"
 
@@ -177,6 +179,17 @@ bool MakeDirectory(std::string_view game_path) {
     }
     struct stat st {};
     return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectories(std::string_view game_path) {
+    std::error_code error;
+    const std::string path = HostPath(game_path);
+    std::filesystem::create_directories(path, error);
+    return IsFolder(game_path);
+}
+
+bool IsFolderWritable(std::string_view game_path) {
+    return IsFolder(game_path) && access(HostPath(game_path).c_str(), W_OK | X_OK) == 0;
 }
 
 bool RenameFile(std::string_view from_game_path, std::string_view to_game_path) {
