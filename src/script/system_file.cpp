@@ -60,14 +60,14 @@ int CGameMain::SaveSystemData(const char* name) {
     }
     Append(bytes, settings_);
     bytes.append(reinterpret_cast<const char*>(cg_seen_), sizeof cg_seen_);
-    return platform::ReplaceFile(app_.GetInstallFolder() + kFolder + name, bytes) ? 1 : 0;
+    return platform::ReplaceFile(app_.GetWriteFolder() + kFolder + name, bytes) ? 1 : 0;
 }
 
 // The whole file is read and its length checked against its two counts before anything is
 // taken over, so a damaged file changes nothing; a missing one neither, and the CG-seen bits
 // of this run are kept rather than cleared.
 int CGameMain::LoadSystemData(const char* name) {
-    const std::string path = app_.GetInstallFolder() + kFolder + name;
+    const std::string path = app_.GetWriteFolder() + kFolder + name;
     platform::InputFile file;
     file.Open(path);
     std::string bytes;
