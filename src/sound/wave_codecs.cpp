@@ -1,6 +1,7 @@
 #include "sound/wave_codecs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/byte_order.h"
@@ -233,7 +234,10 @@ uint32_t CWaveCodec::DecodeMsBlock(const uint8_t* block, uint32_t bytes, int16_t
         const int32_t predicted = (sample1[c] * coef1[c] + sample2[c] * coef2[c]) >> 8;
         const int32_t signed_code = code >= 8 ? code - 16 : code;
         const int16_t value = Clamp16(predicted + signed_code * delta[c]);
-        delta[c] = std::max((kMsAdapt[code] * delta[c]) >> 8, 16);
+        // A damaged block can grow the step without end; held below the point where the next
+        // adaptation would overflow, far above any step real sound reaches.
+        constexpr int32_t kMaxDelta = INT32_MAX / 768;
+        delta[c] = std::clamp((kMsAdapt[code] * delta[c]) >> 8, 16, kMaxDelta);
         sample2[c] = sample1[c];
         sample1[c] = value;
         out[2 * ch + n] = value;
