@@ -208,8 +208,7 @@ void CTitle::RunState() {
             StartScenario(nullptr);
             break;
         case kOpenLoad:
-            // TODO(screens): the load screen opens in load mode with the title as owner; the
-            // row does nothing until it exists.
+            // TODO(screens): open the load screen in load mode with the title as owner.
             state_ = kMenu;
             break;
         case kBackFromLoad:
@@ -218,8 +217,7 @@ void CTitle::RunState() {
             Fade(500);
             break;
         case kOpenConfig:
-            // TODO(screens): the configuration opens with the title as owner; the row does
-            // nothing until it exists.
+            // TODO(screens): open the configuration screen with the title as owner.
             state_ = kMenu;
             break;
         case kShowExtra:
