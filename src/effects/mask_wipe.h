@@ -17,6 +17,16 @@ class CMaskWipe : public CTransitionTask {
     // (logged) when the mask cannot be made.
     bool Prepare(CDirectDrawSurface* target, CDirectDrawSurface* old_picture,
                  CDirectDrawSurface* new_picture);
+    // The start shared by the transitions driven by a rule picture: every surface present, the
+    // rule of the screen's size, an earlier run ended and the mask made. False when any fails.
+    bool PrepareRuleRun(const CAlphaMap* rule, CDirectDrawSurface* target,
+                        CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture) {
+        if (!HasSurfaces({target, old_picture, new_picture}) || !HasScreenPlane(rule)) {
+            return false;
+        }
+        EndEarlierRun();
+        return Prepare(target, old_picture, new_picture);
+    }
     // The target := old picture, as the frames before the first step show it.
     void ShowOld() { CopyScreen(target_, old_); }
     // The target mixed through this frame's mask.

@@ -8,11 +8,7 @@ CUpdateImageBlind::CUpdateImageBlind(int width, int height)
 bool CUpdateImageBlind::Start(uint32_t duration, const CAlphaMap* rule, CDirectDrawSurface* target,
                               CDirectDrawSurface* old_picture, CDirectDrawSurface* new_picture,
                               CGameTask* owner, Callback callback) {
-    if (!HasSurfaces({target, old_picture, new_picture}) || !HasScreenPlane(rule)) {
-        return false;
-    }
-    EndEarlierRun();
-    if (!Prepare(target, old_picture, new_picture)) {
+    if (!PrepareRuleRun(rule, target, old_picture, new_picture)) {
         return false;
     }
     rule_ = rule;
