@@ -209,8 +209,8 @@ class CGameApp : public CKLVApp,
     CTransitionSet& GetTransitionSet() { return transitions_; }
     CScriptParser& GetScriptParser() { return script_parser_; }
     CVariableManager& GetVariableManager() { return variables_; }
-    CDirectDrawSurface& GetWorkSurfaceA() { return work_surface_a_; }
-    CDirectDrawSurface& GetWorkSurfaceB() { return work_surface_b_; }
+    CDirectDrawSurface& GetWorkSurfaceA() override { return work_surface_a_; }
+    CDirectDrawSurface& GetWorkSurfaceB() override { return work_surface_b_; }
     CDirectDrawSurface& GetPanicPicture() { return panic_picture_; }
     CYesNoManager& GetYesNo() { return yes_no_; }
     CTimeWait& GetTimeWait() { return time_wait_; }

@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "core/mouse.h"
-#include "graphics/draw.h"
 #include "platform/window_messages.h"
 #include "screens/time_wait.h"
 #include "script/game_main.h"
-#include "script/scene_transitions.h"
 #include "script/variable_manager.h"
 
 namespace {
@@ -58,9 +56,10 @@ int opening_pictures_shown = 0;
 
 CTitle::CTitle(script::GameServices& game, CVariableManager& variables, CTimeWait& wait,
                std::function<void()> request_quit)
-    : game_(game), variables_(variables), wait_(wait), request_quit_(std::move(request_quit)) {
-    SetName("CTitle");
-    SetHandlerName("CTitle::【タイトル】");
+    : CFullPageScreen(game, "CTitle", "CTitle::【タイトル】", kBlack),
+      variables_(variables),
+      wait_(wait),
+      request_quit_(std::move(request_quit)) {
     SetHandler(0, &CTitle::OnUpdate);
     SetHandler(1, &CTitle::OnDraw);
 }
@@ -109,20 +108,8 @@ void CTitle::Open(int type) {
 }
 
 void CTitle::Fade(uint32_t ms) {
-    CDirectDrawSurface* screen = game_.GetDraw().GetBackBuffer();
-    fade_snapshot_.Blt(0, 0, kWidth, kHeight, screen, 0, 0, 0);
-    script::TransitionRequest request;
-    request.kind = script::TransitionKind::kCross;
-    request.duration = ms;
-    request.target = screen;
-    request.old_picture = &fade_snapshot_;
-    request.new_picture = &fade_target_;
-    request.owner = this;
-    request.callback = &CGameTask::OnChildDone;
-    // A fade that cannot start calls nobody back: the title then goes on at once.
-    if (game_.GetTransitions().Start(request)) {
-        Suspend(1);
-    }
+    // The title fades with its own two surfaces, not the work surfaces of the other screens.
+    CrossFade(ms, &fade_snapshot_, &fade_target_);
 }
 
 void CTitle::ShowPicture(const char* name, uint32_t ms) {
@@ -275,7 +262,7 @@ void CTitle::StartScenario(const char* script) {
     CGameMain& game = game_.GetGameMain();
     game.SetSceneMode(0);
     game.Start(script, nullptr);
-    Finish();
+    ClosePage();
 }
 
 bool CTitle::IsExtraUnlocked() const {
@@ -289,35 +276,28 @@ bool CTitle::IsAnotherUnlocked(int k) const {
 }
 
 void CTitle::TestHover() {
+    if (extra_page_ == 1) {
+        hover_ = HoverRow(layout_, kCgGallery, kLastAnother);
+        return;
+    }
+    // The main page in its own order: the extra item between load and configuration.
     hover_ = 0;
-    if (game_.GetGameMain().IsYesNoOpen()) {
+    if (IsYesNoShown()) {
         return;
     }
     int x = 0;
     int y = 0;
     GetMousePos(&x, &y);
-    auto test = [&](int row) {
-        if (screens::HitLayoutRow(layout_[row], x, y)) {
+    const bool extra = IsExtraUnlocked();
+    for (int row : {kNewGame, kLoad, kExtra, kConfig, kQuit}) {
+        if ((row != kExtra || extra) && screens::HitLayoutRow(layout_[row], x, y)) {
             hover_ = row;
-        }
-    };
-    if (extra_page_ == 0) {
-        test(kNewGame);
-        test(kLoad);
-        if (IsExtraUnlocked()) {
-            test(kExtra);
-        }
-        test(kConfig);
-        test(kQuit);
-    } else {
-        for (int row = kCgGallery; row <= kLastAnother; ++row) {
-            test(row);
         }
     }
 }
 
 int CTitle::OnDraw() {
-    DrawScreen(game_.GetDraw().GetBackBuffer(), state_ == kMenu);
+    DrawScreen(BackBuffer(), state_ == kMenu);
     return 1;
 }
 
@@ -327,10 +307,7 @@ void CTitle::DrawScreen(CDirectDrawSurface* target, bool with_menu) {
     if (!with_menu) {
         return;
     }
-    const auto draw = [&](int row, bool forced) {
-        screens::DrawLayoutRow(target, &parts_, layout_[row],
-                               screens::LayoutRowState(row, hover_, held_, forced));
-    };
+    const auto draw = [&](int row, bool forced) { DrawRow(target, &parts_, layout_, row, forced); };
     if (extra_page_ == 0) {
         draw(kNewGame, false);
         draw(kLoad, false);
@@ -376,7 +353,7 @@ void CTitle::KeyItem(bool down) {
 }
 
 int CTitle::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    const bool box_open = game_.GetGameMain().IsYesNoOpen() != 0;
+    const bool box_open = IsYesNoShown();
     switch (message) {
         case platform::WM_KEYDOWN:
             if (box_open) {

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/game_task.h"
 #include "graphics/direct_draw_surface.h"
+#include "screens/full_page_screen.h"
 #include "screens/layout_row.h"
 #include "script/game_services.h"
 
 class CTimeWait;
 class CVariableManager;
 
-class CTitle : public CGameTask {
+class CTitle : public CFullPageScreen {
   public:
     static constexpr int kRowBound = 17;  // rows 1..16 of "system4.lib"
 
@@ -26,8 +26,6 @@ class CTitle : public CGameTask {
     // Type 0 the full opening; 1 and 3 the menu; 2 the menu on its extra page.
     void Open(int type);
 
-    int GetState() const { return state_; }
-    int GetHover() const { return hover_; }
     int IsExtraPage() const { return extra_page_; }
     // Opening pictures shown in this run of the program, 0 to 3.
     static int GetOpeningPicturesShown();
@@ -51,16 +49,11 @@ class CTitle : public CGameTask {
     bool IsExtraUnlocked() const;
     bool IsAnotherUnlocked(int k) const;
 
-    script::GameServices& game_;
     CVariableManager& variables_;
     CTimeWait& wait_;
     std::function<void()> request_quit_;
 
-    int32_t held_ = 0;
-    int32_t clicked_ = 0;
     int32_t right_clicked_ = 0;
-    int32_t state_ = 0;
-    int32_t hover_ = 0;
     SLayoutRow layout_[kRowBound] = {};
     CDirectDrawSurface fade_target_;
     CDirectDrawSurface fade_snapshot_;

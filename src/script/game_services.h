@@ -84,6 +84,10 @@ class GameServices : public FileService, public CSoundFiles {
     // The screen transitions of the game and its screens.
     virtual SceneTransitions& GetTransitions() = 0;
     virtual CSpriteAnime& GetSpriteAnime() = 0;
+    // The two screen-size surfaces the screens draw their fades with: A the picture a fade
+    // ends on, B the screen as it was.
+    virtual CDirectDrawSurface& GetWorkSurfaceA() = 0;
+    virtual CDirectDrawSurface& GetWorkSurfaceB() = 0;
 
   protected:
     ~GameServices() = default;
