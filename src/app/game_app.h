@@ -30,6 +30,10 @@
 #include "graphics/sprite_files.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
+#include "screens/mode_cg.h"
+#include "screens/mode_remix.h"
+#include "screens/mode_scene.h"
+#include "screens/mode_sound.h"
 #include "screens/panic_manager.h"
 #include "screens/time_wait.h"
 #include "screens/title.h"
@@ -211,11 +215,17 @@ class CGameApp : public CKLVApp,
     CVariableManager& GetVariableManager() { return variables_; }
     CDirectDrawSurface& GetWorkSurfaceA() override { return work_surface_a_; }
     CDirectDrawSurface& GetWorkSurfaceB() override { return work_surface_b_; }
+    void AbortGameScreens() override;
+    void OpenReturnScreen(int scene_mode) override;
     CDirectDrawSurface& GetPanicPicture() { return panic_picture_; }
     CYesNoManager& GetYesNo() { return yes_no_; }
     CTimeWait& GetTimeWait() { return time_wait_; }
     CPanicManager& GetPanic() { return panic_; }
     CTitle& GetTitle() { return title_; }
+    CModeCg& GetModeCg() { return mode_cg_; }
+    CModeScene& GetModeScene() { return mode_scene_; }
+    CModeSound& GetModeSound() { return mode_sound_; }
+    CModeRemix& GetModeRemix() { return mode_remix_; }
     const std::string& GetInstallFolder() const override { return install_folder_; }
     const std::string& GetWriteFolder() const override { return write_folder_; }
     int MakeWritePath(const char* name, int size, char* out) const override;
@@ -276,9 +286,13 @@ class CGameApp : public CKLVApp,
     std::unique_ptr<CGameMain> game_main_ =
         std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);
     CTitle title_{*this, variables_, time_wait_, [this] { SetQuitState(1); }};  // 40
-    // 41 to 48 screens
-    CEventCgList event_cgs_{*this};          // 49
-    CImageAliasTable image_aliases_{*this};  // 50
+    // 41 to 44 screens
+    CModeSound mode_sound_{*this, variables_, title_};                  // 45
+    CModeCg mode_cg_{*this, variables_, title_};                        // 46
+    CModeScene mode_scene_{*this, variables_, title_};                  // 47
+    CModeRemix mode_remix_{*this, variables_, title_, text_renderer_};  // 48
+    CEventCgList event_cgs_{*this};                                     // 49
+    CImageAliasTable image_aliases_{*this};                             // 50
 
     std::unique_ptr<CArcFile> archives_[core::kArchiveSlotCount];
     int64_t archive_times_[core::kArchiveSlotCount] = {};  // seconds since 1970; 0: none

@@ -4,6 +4,9 @@
 
 #include "core/mouse.h"
 #include "platform/window_messages.h"
+#include "screens/mode_cg.h"
+#include "screens/mode_scene.h"
+#include "screens/mode_sound.h"
 #include "screens/time_wait.h"
 #include "script/game_main.h"
 #include "script/variable_manager.h"
@@ -240,8 +243,7 @@ void CTitle::ActOnHover() {
         case kCgGallery:
         case kSceneReplay:
         case kMusicRoom:
-            // TODO(screens): the CG gallery, the scene replay and the music room open from
-            // here; until they exist the rows do nothing.
+            OpenExtraMode(hover_);
             break;
         case kBack:
             state_ = kShowMain;
@@ -263,6 +265,22 @@ void CTitle::StartScenario(const char* script) {
     game.SetSceneMode(0);
     game.Start(script, nullptr);
     ClosePage();
+}
+
+void CTitle::OpenExtraMode(int item) {
+    // The gallery brings the title back as its owner; the replay and the music room open
+    // it again themselves when they are left.
+    if (item == kCgGallery) {
+        gallery_->Open(this, &CGameTask::OnChildDone);
+    } else if (item == kSceneReplay) {
+        replay_->Open(nullptr, nullptr, 1);
+    } else {
+        music_->Open(nullptr, nullptr);
+        game_.GetGameMain().StopScreenSound(0, 0);
+        game_.GetGameMain().StopScreenSound(1, 0);
+    }
+    state_ = kMusic;
+    Finish();
 }
 
 bool CTitle::IsExtraUnlocked() const {

@@ -12,6 +12,9 @@
 #include "screens/layout_row.h"
 #include "script/game_services.h"
 
+class CModeCg;
+class CModeScene;
+class CModeSound;
 class CTimeWait;
 class CVariableManager;
 
@@ -22,6 +25,13 @@ class CTitle : public CFullPageScreen {
     // `request_quit` asks the quit question (the application's quit state 1).
     CTitle(script::GameServices& game, CVariableManager& variables, CTimeWait& wait,
            std::function<void()> request_quit);
+
+    // The extra modes the extra page opens.
+    void SetExtraModes(CModeCg* gallery, CModeScene* replay, CModeSound* music) {
+        gallery_ = gallery;
+        replay_ = replay;
+        music_ = music;
+    }
 
     // Type 0 the full opening; 1 and 3 the menu; 2 the menu on its extra page.
     void Open(int type);
@@ -43,6 +53,7 @@ class CTitle : public CFullPageScreen {
     void RunState();
     void ActOnHover();
     void StartScenario(const char* script);
+    void OpenExtraMode(int item);
     void TestHover();
     void KeyItem(bool down);
     void DrawScreen(CDirectDrawSurface* target, bool with_menu);
@@ -52,6 +63,9 @@ class CTitle : public CFullPageScreen {
     CVariableManager& variables_;
     CTimeWait& wait_;
     std::function<void()> request_quit_;
+    CModeCg* gallery_ = nullptr;
+    CModeScene* replay_ = nullptr;
+    CModeSound* music_ = nullptr;
 
     int32_t right_clicked_ = 0;
     SLayoutRow layout_[kRowBound] = {};

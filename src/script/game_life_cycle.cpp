@@ -7,6 +7,7 @@
 #include "core/game_path.h"
 #include "core/sjis_text.h"
 #include "graphics/draw.h"
+#include "platform/file_system.h"
 #include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
@@ -180,10 +181,10 @@ int CGameMain::Quit() {
 int CGameMain::ReturnToTitle() {
     // Every screen open over the game is aborted without returning to it.
     app_.GetDrawMessage().Abort();
+    app_.AbortGameScreens();
     EndGame();
     Finish();
-    // TODO(title screen): the screen of the scene mode opens here (the title, or the extra
-    // mode it came from).
+    app_.OpenReturnScreen(scene_mode_);
     SaveSystemData(kSystemFile);
     return 0;
 }
@@ -237,6 +238,14 @@ int CGameMain::GetChannelKind(int channel) {
         return 2;
     }
     return channel >= 4 && channel < kSoundChannels ? 1 : 0;
+}
+
+int CGameMain::DeleteSaveFile(const char* name) {
+    char path[core::kPathSize];
+    if (app_.MakeWritePath((std::string("save/") + name).c_str(), sizeof path, path)) {
+        platform::RemoveFile(path);
+    }
+    return 1;
 }
 
 bool CGameMain::IsPageRead() const {

@@ -88,6 +88,11 @@ class GameServices : public FileService, public CSoundFiles {
     // ends on, B the screen as it was.
     virtual CDirectDrawSurface& GetWorkSurfaceA() = 0;
     virtual CDirectDrawSurface& GetWorkSurfaceB() = 0;
+    // The return to the title: ends, without returning to their owner, the screens that may
+    // be open over the game, and then opens the screen play came from by its scene mode
+    // (0 the title, 1 to 4 the extra mode that started the scenario).
+    virtual void AbortGameScreens() = 0;
+    virtual void OpenReturnScreen(int scene_mode) = 0;
 
   protected:
     ~GameServices() = default;

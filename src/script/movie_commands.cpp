@@ -15,22 +15,20 @@ namespace {
 
 constexpr char kMovieFolder[] = "movie\\";
 
-// The movie's path "movie\name" into the record's field: false when the name is empty,
-// names another folder (a separator or "..") or does not fit.
-bool MoviePath(const char* name, char (&path)[kRecordNameSize]) {
+}  // namespace
+
+bool script::MakeMoviePath(const char* name, char* path, int size) {
     if (name[0] == '\0' || core::FileNameStart(name) != 0 || !core::IsNameInsideFolder(name)) {
         return false;
     }
     const std::string joined = std::string(kMovieFolder) + name;
-    return core::CopyText(joined, path, sizeof path) == static_cast<int>(joined.size());
+    return core::CopyText(joined, path, size) == static_cast<int>(joined.size());
 }
-
-}  // namespace
 
 int CScriptCommands::ImageMovieLoad(CGameMain& game, const SCommandArgs& args) {
     script::MoviePlayer& movie = game.app_.GetMoviePlayer();
     SMovieRecord record = {};
-    if (!MoviePath(args[0], record.path)) {
+    if (!script::MakeMoviePath(args[0], record.path, sizeof record.path)) {
         game.app_.GetErrorLog().ReportName("ムービーファイルの名前が使えません", args[0]);
         return kScriptDone;
     }

@@ -40,4 +40,8 @@ class MoviePlayer {
     ~MoviePlayer() = default;
 };
 
+// The path of a movie of the folder "movie" into `path`: false when the name is empty, names
+// another folder (a separator or "..") or does not fit.
+bool MakeMoviePath(const char* name, char* path, int size);
+
 }  // namespace script

@@ -7,19 +7,13 @@
 #include "../sound/sound_device_fixture.h"
 #include "game_fixture.h"
 #include "platform/audio_mixer.h"
+#include "sound_rig.h"
 
 namespace {
 
 using testing_support::MakeWave;
 using testing_support::Ramp;
-
-// The capture output and the timer queue outlive the application, whose channels end with it.
-struct SoundRig {
-    platform::CaptureAudioOutput capture;
-    platform::ScopedAudioOutput use_capture{capture};
-    platform::ManualTimerQueue queue;
-    platform::ScopedTimerQueue use_queue{queue};
-};
+using testing_support::SoundRig;
 
 class SoundCommandTest : protected SoundRig, public testing_support::GameScenario {
   protected:

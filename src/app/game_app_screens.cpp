@@ -1,0 +1,31 @@
+// The screens the game main object reaches through the application: those it ends and the one
+// it opens when play returns to the title.
+#include "app/game_app.h"
+
+void CGameApp::AbortGameScreens() {
+    // TODO(screens): the configuration, the tarot pick, the save/load screen and the back log
+    // are aborted here too.
+    mode_cg_.Abort();
+    mode_scene_.Abort();
+    mode_sound_.Abort();
+}
+
+void CGameApp::OpenReturnScreen(int scene_mode) {
+    switch (scene_mode) {
+        case 1:
+            mode_cg_.Open(nullptr, nullptr);
+            break;
+        case 2:
+            mode_scene_.Open(nullptr, nullptr, 0);
+            break;
+        case 3:
+            mode_sound_.Open(nullptr, nullptr);
+            break;
+        case 4:
+            mode_remix_.Open(nullptr, nullptr, 0);
+            break;
+        default:
+            // TODO(title screen): the title opens with its full opening.
+            break;
+    }
+}

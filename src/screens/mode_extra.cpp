@@ -1,0 +1,46 @@
+#include "screens/mode_extra.h"
+
+#include "graphics/direct_draw_surface.h"
+#include "screens/layout_row.h"
+#include "script/game_main.h"
+
+CModeExtra::CModeExtra(script::GameServices& game, CVariableManager& variables, CTitle& title,
+                       const char* name, const char* description, int leave_state)
+    : CFullPageScreen(game, name, description, leave_state), variables_(variables), title_(title) {}
+
+int CModeExtra::OnScriptReturn() {
+    const int result = ResumeAfterFade();
+    Game().SetSceneMode(0);
+    return result;
+}
+
+void CModeExtra::FadeInFromScenario() {
+    FadeIn(static_cast<Callback>(&CModeExtra::OnScriptReturn));
+}
+
+void CModeExtra::StartScenario(const char* script, int scene_mode) {
+    CGameMain& game = Game();
+    game.Start(script, nullptr);
+    game.SetSceneMode(scene_mode);
+    SetOwner(nullptr);
+    ClearCallback();
+    ClosePage();
+}
+
+void CModeExtra::DrawGivenRow(CDirectDrawSurface* target, CDirectDrawSurface* sheet,
+                              const SLayoutRow* rows, int row, bool forced) const {
+    const int state = screens::LayoutRowState(row, hover_, held_, forced);
+    if (rows[row].blocks[state].src_x != -1) {
+        screens::DrawLayoutRow(target, sheet, rows[row], state);
+    }
+}
+
+void CModeExtra::CopyScreen(CDirectDrawSurface* target, CDirectDrawSurface* picture, int sx,
+                            int sy) {
+    target->Blt(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight, picture, sx, sy, 0);
+    target->AddDirtyRect(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight);
+}
+
+CGameMain& CModeExtra::Game() const {
+    return game_.GetGameMain();
+}
