@@ -1,6 +1,7 @@
 // Decoding and converting a 1024 x 768 mpeg1video movie to the display's 32-bit layout, beside
 // the ffmpeg program decoding the same file to raw frames in the same run (frames a second of
-// both), and the window thread's cost of taking a decoded frame beside memcpy of a frame.
+// both), and the window thread's cost of taking a decoded frame (copied out, and handed to the
+// player's frame surface) beside memcpy of a frame.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../tests/support/movie_fixture.h"
+#include "effects/dx_show_stream.h"
 #include "memcpy_reference.h"
 #include "platform/clock.h"
 #include "platform/movie_stream.h"
@@ -98,28 +100,24 @@ void BM_FfmpegDecodeToRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_FfmpegDecodeToRaw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The window thread's part: taking a frame the decoder thread has ready into the frame
-// surface. Only the calls that hand out a frame are timed; a frame whose picture the decoder has
-// not finished yet is waited for (a bounded number of tries) outside the timing.
-void BM_WindowThreadTakeFrame(benchmark::State& state) {
-    platform::ManualClock clock;
-    platform::ScopedClock use_clock(clock);
-    std::vector<uint8_t> frame(size_t{kWidth} * kHeight * 4);
-    platform::MovieStream stream;
-    if (!PlayMovie(state, stream, true)) {
-        return;
-    }
+// Times the window thread's takes of frames the decoder thread has ready: `take` runs once a
+// frame of the movie's time; only the calls that hand out a frame are timed, and a frame whose
+// picture the decoder has not finished yet is waited for (a bounded number of tries) outside
+// the timing.
+template <typename Player, typename Take>
+void TimeFrameTakes(benchmark::State& state, platform::ManualClock& clock, Player& player,
+                    Take take) {
     double taken_total = 0;
     int64_t taken_frames = 0;
     for (auto _ : state) {
-        if (stream.GetTime() >= stream.GetDuration()) {
-            stream.Seek(0);
+        if (player.GetTime() >= player.GetDuration()) {
+            player.Seek(0);
         }
         clock.Advance(kFrameMs);
         double taken = 0;
         for (int tries = 0; tries < 1000000; ++tries) {
             const double start = Seconds();
-            const bool got = stream.TakeFrame(frame.data(), kWidth * 4);
+            const bool got = take();
             const double end = Seconds();
             if (got) {
                 taken = end - start;
@@ -134,8 +132,41 @@ void BM_WindowThreadTakeFrame(benchmark::State& state) {
         taken_frames > 0 ? taken_total * 1e6 / static_cast<double>(taken_frames) : 0.0;
     state.counters["frames_taken"] = static_cast<double>(taken_frames);
 }
+
+// A frame copied out of the stream into memory of the caller's (TakeFrame).
+void BM_WindowThreadTakeFrame(benchmark::State& state) {
+    platform::ManualClock clock;
+    platform::ScopedClock use_clock(clock);
+    std::vector<uint8_t> frame(size_t{kWidth} * kHeight * 4);
+    platform::MovieStream stream;
+    if (!PlayMovie(state, stream, true)) {
+        return;
+    }
+    TimeFrameTakes(state, clock, stream,
+                   [&] { return stream.TakeFrame(frame.data(), kWidth * 4); });
+}
 // Each iteration waits for the decoder to have the next frame, so the count is fixed.
 BENCHMARK(BM_WindowThreadTakeFrame)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+// What the movie player does each frame: the due frame handed to its frame surface
+// (CDxShowStream::Update).
+void BM_WindowThreadPlayerUpdate(benchmark::State& state) {
+    platform::ManualClock clock;
+    platform::ScopedClock use_clock(clock);
+    platform::SetMovieDecoderThread(true);
+    auto source = std::make_unique<platform::FileMovieSource>();
+    CDxShowStream player;
+    if (!source->Open(MoviePath()) || player.Open(std::move(source), nullptr) == 0) {
+        state.SkipWithError("the movie cannot be opened");
+        return;
+    }
+    player.Play();
+    TimeFrameTakes(state, clock, player, [&] { return player.Update() == 1; });
+}
+BENCHMARK(BM_WindowThreadPlayerUpdate)
     ->UseManualTime()
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);

@@ -53,6 +53,8 @@ class NoFiles : public script::FileService, public graphics::SpriteFiles {
     int LoadAlphaMap(const char*, CAlphaMap*, CArcFile*) override { return 1; }
     const std::string& GetInstallFolder() const override { return folder_; }
     int MakeInstallPath(const char*, int, char*) const override { return 0; }
+    const std::string& GetWriteFolder() const override { return folder_; }
+    int MakeWritePath(const char*, int, char*) const override { return 0; }
     int MakeFolder(const char*) const override { return 0; }
     CErrorLog& GetErrorLog() override { return log_; }
 

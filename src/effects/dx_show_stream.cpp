@@ -49,10 +49,20 @@ void CDxShowStream::Close() {
 }
 
 int CDxShowStream::Update() {
-    uint8_t* pixels = frame_.Lock();
-    const bool drawn = pixels != nullptr && stream_.TakeFrame(pixels, frame_.GetPitch());
-    frame_.Unlock();
-    return drawn ? 1 : 0;
+    if (!frame_.HasPixels()) {
+        return 0;
+    }
+    // The decoded frame becomes the frame surface's memory, and the memory it showed goes
+    // back to the decoder: no copy on the window thread.
+    std::unique_ptr<uint8_t[]> bytes = stream_.TakeFrameBytes();
+    if (!bytes) {
+        return 0;
+    }
+    // Open made the surface in the stream's size and layout, so the sizes agree.
+    const size_t size = stream_.FrameBytes();
+    const bool swapped = frame_.SwapPixels(bytes, size);
+    stream_.ReturnFrameBytes(std::move(bytes), size);
+    return swapped ? 1 : 0;
 }
 
 int CDxShowStream::ResetSample() {

@@ -121,6 +121,15 @@ void CDirectDrawSurface::Attach(std::unique_ptr<graphics::PixelStore> store) {
     AdoptStore(std::move(store), kSurfaceSystemMemory);
 }
 
+bool CDirectDrawSurface::SwapPixels(std::unique_ptr<uint8_t[]>& bytes, size_t size) {
+    if (!surface_ || !surface_->SwapBytes(bytes, size)) {
+        return false;
+    }
+    desc_.pixels = surface_->Describe().pixels;
+    pixels_ = desc_.pixels;
+    return true;
+}
+
 void CDirectDrawSurface::Release() {
     UnregisterSurface(this);
     if (format_ == kSurfaceFormatNone) {

@@ -53,6 +53,10 @@ class CDirectDrawSurface : public CDIB {
     // Wraps a store made elsewhere (the movie's target); the surface takes it over and
     // describes it completely: size, pitch, pixels and format are the store's own.
     void Attach(std::unique_ptr<graphics::PixelStore> store);
+    // Exchanges the store's memory for `bytes` without a copy (PixelStore::SwapBytes): the
+    // surface then shows the pixels `bytes` held, and `bytes` receives the ones it showed.
+    // False, with nothing changed, without a store or for memory of another size.
+    bool SwapPixels(std::unique_ptr<uint8_t[]>& bytes, size_t size);
     // Frees the store, the alpha plane and the name and leaves the registry; format, flags,
     // size and dirty rectangle stay, and every later lock fails until the surface is made
     // again.

@@ -27,4 +27,17 @@ std::unique_ptr<PixelStore> PixelStore::Make(int width, int height, SurfaceForma
     return store;
 }
 
+size_t PixelStore::ByteCount() const {
+    return static_cast<size_t>(desc_.pitch) * (static_cast<size_t>(desc_.height) + 2);
+}
+
+bool PixelStore::SwapBytes(std::unique_ptr<uint8_t[]>& bytes, size_t size) {
+    if (!bytes || size != ByteCount()) {
+        return false;
+    }
+    bytes_.swap(bytes);
+    desc_.pixels = bytes_.get();
+    return true;
+}
+
 }  // namespace graphics

@@ -3,6 +3,7 @@
 // picture are spare, for readers that look one row past a pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,12 @@ class PixelStore {
     static std::unique_ptr<PixelStore> Make(int width, int height, SurfaceFormat format);
 
     const SurfaceDesc& Describe() const { return desc_; }
+    // Bytes of the store's memory: pitch x (height + 2).
+    size_t ByteCount() const;
+    // Exchanges the store's memory for `bytes`, memory of ByteCount() bytes laid out as this
+    // store's (its two spare rows zero), which the store then describes; `bytes` receives the
+    // memory the store held. False, with nothing changed, for memory of another size.
+    bool SwapBytes(std::unique_ptr<uint8_t[]>& bytes, size_t size);
     // Memory stores cannot be lost: Lock always answers the first pixel, Restore succeeds.
     uint8_t* Lock() { return desc_.pixels; }
     int Unlock() { return 0; }

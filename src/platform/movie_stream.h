@@ -93,6 +93,17 @@ class MovieStream final : public MovieAudioFeed {
     // size, the layout given to Open): true when a frame newer than the last one was copied.
     bool TakeFrame(uint8_t* pixels, int pitch);
 
+    // The memory of one decoded frame: FrameBytes() bytes, the movie's rows exactly width x
+    // bytes-per-pixel apart, then two spare rows of zeros (a surface's pixel store has the
+    // same layout, so the memory can change hands without a copy).
+    size_t FrameBytes() const;
+    // Hands over the newest frame that is due, newer than the last one handed out, or null.
+    // The memory is the caller's until ReturnFrameBytes gives it (or one like it) back.
+    std::unique_ptr<uint8_t[]> TakeFrameBytes();
+    // Gives the decoder frame memory of FrameBytes() bytes to decode into: what TakeFrameBytes
+    // answered, or the caller's own memory it replaced. Memory of another size is dropped.
+    void ReturnFrameBytes(std::unique_ptr<uint8_t[]> bytes, size_t size);
+
     // True once the bytes could not be read or decoded further; Error() says why.
     bool HasFailed() const;
     std::string Error() const;

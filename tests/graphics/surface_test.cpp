@@ -178,6 +178,37 @@ TEST(Surface, AttachDescribesTheStoreCompletely) {
     EXPECT_EQ(PixelAt(target, 0, 0), 0u);
 }
 
+TEST(Surface, SwapPixelsExchangesTheMemoryOfTheSameSizeOnly) {
+    CDirectDrawSurface s;
+    ASSERT_EQ(s.Create(4, 3, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    const size_t size = s.GetSurface()->ByteCount();
+    ASSERT_EQ(size, 4u * 4 * (3 + 2));
+    uint8_t* before = s.Lock();
+    auto other = std::make_unique<uint8_t[]>(size);
+    other[4 * 4 + 4] = 0x99;  // pixel (1, 1)
+    uint8_t* incoming = other.get();
+
+    // Memory of another size is refused and both sides stay as they were.
+    auto small = std::make_unique<uint8_t[]>(size - 1);
+    EXPECT_FALSE(s.SwapPixels(small, size - 1));
+    EXPECT_NE(small, nullptr);
+    EXPECT_EQ(s.Lock(), before);
+
+    ASSERT_TRUE(s.SwapPixels(other, size));
+    EXPECT_EQ(other.get(), before);
+    EXPECT_EQ(s.Lock(), incoming);
+    EXPECT_EQ(s.GetSurfaceDesc()->pixels, incoming);
+    EXPECT_EQ(PixelAt(s, 1, 1), 0x99u);
+    // Drawing and blitting go to the new memory.
+    CDirectDrawSurface target;
+    ASSERT_EQ(target.Create(4, 3, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    EXPECT_EQ(target.Blt(0, 0, 4, 3, &s, 0, 0, 0), 0);
+    EXPECT_EQ(PixelAt(target, 1, 1), 0x99u);
+
+    CDirectDrawSurface empty;
+    EXPECT_FALSE(empty.SwapPixels(other, size));
+}
+
 TEST(Surface, CopyFromDibConvertsAndChecksTheSize) {
     CDIB picture;
     picture.Create(4, 2, 1, 24);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -157,6 +158,44 @@ TEST_F(StreamFixture, RedBeforeOneSecondAndBlueAfterInEveryLayout) {
         EXPECT_EQ(centre() & l.red_mask, 0u) << bpp;
         clock_.Advance(static_cast<uint32_t>(-1200));
     }
+}
+
+TEST_F(StreamFixture, FramesHandedOverWithoutACopyAreTheFramesTakeFrameCopies) {
+    MovieStream copied;
+    MovieStream handed;
+    ASSERT_TRUE(Open(copied));
+    ASSERT_TRUE(Open(handed));
+    const size_t size = handed.FrameBytes();
+    ASSERT_EQ(size, size_t{kW} * 4 * (kH + 2));
+    copied.Play();
+    handed.Play();
+    // The caller's own memory goes in first, as a surface's would; what comes out goes back.
+    auto own = std::make_unique<uint8_t[]>(size);
+    int frames = 0;
+    for (int step = 0; step < 70 && handed.GetTime() < handed.GetDuration(); ++step) {
+        const bool got = copied.TakeFrame(pixels_.data(), kW * 4);
+        std::unique_ptr<uint8_t[]> frame = handed.TakeFrameBytes();
+        ASSERT_EQ(got, frame != nullptr) << step;
+        if (frame) {
+            ++frames;
+            EXPECT_EQ(std::memcmp(frame.get(), pixels_.data(), pixels_.size()), 0) << step;
+            const uint8_t* spare = frame.get() + pixels_.size();
+            EXPECT_TRUE(std::all_of(spare, spare + kW * 4 * 2, [](uint8_t b) { return b == 0; }))
+                << "spare rows at " << step;
+            handed.ReturnFrameBytes(std::move(own), size);
+            own = std::move(frame);
+        }
+        clock_.Advance(33);
+    }
+    EXPECT_GT(frames, 50);
+    // Memory of the wrong size is dropped, and the pool still fills with frames.
+    handed.ReturnFrameBytes(std::make_unique<uint8_t[]>(size / 2), size / 2);
+    handed.Seek(0);
+    auto red = handed.TakeFrameBytes();
+    ASSERT_NE(red, nullptr);
+    uint32_t p;
+    std::memcpy(&p, red.get() + (kH / 2 * kW + kW / 2) * 4, 4);
+    EXPECT_TRUE(IsRed(p & 0xFFFFFF));
 }
 
 TEST_F(StreamFixture, PauseFreezesTheTimeAndResumeGoesOn) {

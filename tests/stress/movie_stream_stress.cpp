@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -83,9 +84,18 @@ TEST(MovieStreamStress, WindowDecoderAndMixerThreadsTogether) {
         ASSERT_TRUE(stream.Open(
             std::make_unique<platform::MemoryMovieSource>(MovieFixture::RedBlue()), options));
         stream.Play();
+        // Frames are copied out and handed over in turn; handed-over memory goes back later.
+        std::unique_ptr<uint8_t[]> held = std::make_unique<uint8_t[]>(stream.FrameBytes());
         for (int step = 0; step < 400; ++step) {
             clock.Advance(7);
-            frames += stream.TakeFrame(pixels.data(), MovieFixture::kWidth * 4) ? 1 : 0;
+            if (step % 2 == 0) {
+                frames += stream.TakeFrame(pixels.data(), MovieFixture::kWidth * 4) ? 1 : 0;
+            } else if (std::unique_ptr<uint8_t[]> frame = stream.TakeFrameBytes()) {
+                ++frames;
+                held[0] = frame[0];  // the window thread reads the handed-over picture
+                stream.ReturnFrameBytes(std::move(held), stream.FrameBytes());
+                held = std::move(frame);
+            }
             switch (step % 97) {
                 case 10:
                     stream.Pause();

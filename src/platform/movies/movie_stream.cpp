@@ -31,7 +31,7 @@ constexpr int64_t kUnitsPerMs = 10000;
 constexpr int64_t kUnitsPerSecond = 10000000;
 
 struct Picture {
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;  // MovieStream::FrameBytes() bytes
     int64_t time = 0;
 };
 
@@ -72,6 +72,7 @@ struct MovieStream::State {
     int width = 0;
     int height = 0;
     int pitch = 0;
+    size_t frame_bytes = 0;    // pitch x (height + 2): the rows and two spare rows of zeros
     bool audio_clock = false;  // the sound played is the movie's time
     std::atomic<int> volume{0};
     std::atomic<float> gain{1.0f};
@@ -190,7 +191,7 @@ struct MovieStream::State {
                     picture = std::move(spare.back());
                     spare.pop_back();
                 }
-                decoder.ConvertVideo(picture->pixels.data(), pitch);
+                decoder.ConvertVideo(picture->pixels.get(), pitch);
                 picture->time = decoder.VideoTime();
                 std::lock_guard lock(mutex);
                 last_decoded_end =
@@ -316,12 +317,13 @@ bool MovieStream::Open(std::unique_ptr<MovieSource> source, const Options& optio
     s.width = s.decoder.Width();
     s.height = s.decoder.Height();
     s.pitch = s.width * MovieBytesPerPixel(options.layout);
+    s.frame_bytes = static_cast<size_t>(s.pitch) * (static_cast<size_t>(s.height) + 2);
     s.duration =
         s.decoder.Duration() > 0 ? s.decoder.Duration() : std::numeric_limits<int64_t>::max();
     s.audio_clock = s.decoder.HasAudio();
     for (size_t i = 0; i < kPoolFrames; ++i) {
         auto picture = std::make_unique<Picture>();
-        picture->pixels.resize(static_cast<size_t>(s.pitch) * static_cast<size_t>(s.height));
+        picture->pixels.reset(new uint8_t[s.frame_bytes]());
         s.spare.push_back(std::move(picture));
     }
     s.clock_start_ms = ProcessClock().NowMs();
@@ -453,6 +455,33 @@ bool MovieStream::TakeFrame(uint8_t* pixels, int pitch) {
     if (!state_ || pixels == nullptr) {
         return false;
     }
+    std::unique_ptr<uint8_t[]> frame = TakeFrameBytes();
+    if (!frame) {
+        return false;
+    }
+    const State& s = *state_;
+    const size_t row = static_cast<size_t>(s.pitch);
+    if (pitch == s.pitch) {
+        std::memcpy(pixels, frame.get(), row * static_cast<size_t>(s.height));
+    } else {
+        const size_t n = std::min<size_t>(row, static_cast<size_t>(std::max(pitch, 0)));
+        for (int y = 0; y < s.height; ++y) {
+            std::memcpy(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        frame.get() + y * row, n);
+        }
+    }
+    ReturnFrameBytes(std::move(frame), s.frame_bytes);
+    return true;
+}
+
+size_t MovieStream::FrameBytes() const {
+    return state_ ? state_->frame_bytes : 0;
+}
+
+std::unique_ptr<uint8_t[]> MovieStream::TakeFrameBytes() {
+    if (!state_) {
+        return nullptr;
+    }
     State& s = *state_;
     const int64_t now = GetTime();
     if (!s.options.decoder_thread) {
@@ -464,28 +493,27 @@ bool MovieStream::TakeFrame(uint8_t* pixels, int pitch) {
         s.DropPassed(now);
         if (s.ready.empty() || s.ready.front()->time > now ||
             s.ready.front()->time == s.shown_time) {
-            return false;
+            return nullptr;
         }
         picture = std::move(s.ready.front());
         s.ready.pop_front();
     }
-    const size_t row = static_cast<size_t>(s.pitch);
-    if (pitch == s.pitch) {
-        std::memcpy(pixels, picture->pixels.data(), row * static_cast<size_t>(s.height));
-    } else {
-        const size_t n = std::min<size_t>(row, static_cast<size_t>(std::max(pitch, 0)));
-        for (int y = 0; y < s.height; ++y) {
-            std::memcpy(pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                        picture->pixels.data() + y * row, n);
-        }
-    }
     s.shown_time = picture->time;
+    return std::move(picture->pixels);
+}
+
+void MovieStream::ReturnFrameBytes(std::unique_ptr<uint8_t[]> bytes, size_t size) {
+    if (!state_ || !bytes || size != state_->frame_bytes) {
+        return;
+    }
+    State& s = *state_;
+    auto picture = std::make_unique<Picture>();
+    picture->pixels = std::move(bytes);
     {
         std::lock_guard lock(s.mutex);
         s.spare.push_back(std::move(picture));
     }
     s.wake.notify_one();
-    return true;
 }
 
 bool MovieStream::HasFailed() const {
