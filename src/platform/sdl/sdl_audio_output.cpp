@@ -6,18 +6,34 @@
 
 namespace platform {
 
+namespace {
+
+// SDL's audio subsystem, initialised on first use and kept to the end of the program: quitting
+// it waits for the driver's device watch to wake (about 100 ms with ALSA), which a machine
+// without a sound card would otherwise pay before its window shows.
+bool AudioSubsystemReady() {
+    static const bool ready = [] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            DevLog(LogLevel::kWarning, LogChannel::kPlatform,
+                   "no audio driver (%s); sound is not heard", SDL_GetError());
+            return false;
+        }
+        return true;
+    }();
+    return ready;
+}
+
+}  // namespace
+
 SdlAudioOutput::~SdlAudioOutput() {
     Stop();
 }
 
 bool SdlAudioOutput::Start(AudioMixer& mixer) {
     Stop();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        DevLog(LogLevel::kWarning, LogChannel::kPlatform,
-               "no audio driver (%s); sound is not heard", SDL_GetError());
+    if (!AudioSubsystemReady()) {
         return false;
     }
-    subsystem_ = true;
     mixer_ = &mixer;
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(kMixRate);
@@ -42,10 +58,6 @@ void SdlAudioOutput::Stop() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
-    }
-    if (subsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
     }
     mixer_ = nullptr;
 }

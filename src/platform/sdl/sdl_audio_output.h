@@ -1,4 +1,5 @@
-// The SDL audio device at 44100 Hz, 16-bit stereo, whose callback mixes.
+// The SDL audio device at 44100 Hz, 16-bit stereo, whose callback mixes. SDL's audio
+// subsystem stays initialised once opened, whether or not a device opened in it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ class SdlAudioOutput final : public AudioOutput {
     static void Callback(void* user, uint8_t* stream, int length);
 
     uint32_t device_ = 0;
-    bool subsystem_ = false;
     AudioMixer* mixer_ = nullptr;
 };
 
