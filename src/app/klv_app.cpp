@@ -94,9 +94,6 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     width_ = width;
     height_ = height;
     globals.work_dir = CurrentFolder();
-    // Nothing reads the effect tables before the loop: they are computed while the window
-    // and the display come up.
-    EffectTablesBuild effect_tables(width, height);
     GetEngineLog().Write("CreateWindow");
     if (window_.Create() == 0) {
         platform::ShowMessageBox(nullptr, "Create Window error.", "err", platform::MB_OK);
@@ -112,6 +109,9 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
         return 0;
     }
     GetEngineLog().Write("CDraw Initalized");
+    // The effect tables are computed while the window shows and the game starts, after the
+    // renderer's own start-up, which they would slow down; their first reader waits for them.
+    EffectTablesBuild effect_tables(width, height);
     window_.GetDispatcher().Add(draw_.GetBackBuffer());
     sound_.Init(window_.GetHandle());
     window_.GetDispatcher().Add(&sound_);
@@ -119,7 +119,6 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     window_.SetClientSize(width, height);
     window_.Center();
     window_.Show(platform::SW_SHOW);
-    effect_tables.Finish();
     MainLoop();
     window_.Destroy();
     return 0;

@@ -1,6 +1,7 @@
 #include "graphics/effect_tables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <system_error>
 
@@ -165,9 +166,31 @@ void CEffectTables::ComputeTrig() {
     }
 }
 
-CEffectTables& GetEffectTables() {
+namespace {
+
+CEffectTables& Tables() {
     static CEffectTables tables;
     return tables;
+}
+
+// The build of an EffectTablesBuild; `pending` is set while its thread may still run.
+struct PendingBuild {
+    std::atomic<bool> pending{false};
+    std::thread thread;
+};
+
+PendingBuild& Pending() {
+    static PendingBuild build;
+    return build;
+}
+
+}  // namespace
+
+CEffectTables& GetEffectTables() {
+    if (Pending().pending.load(std::memory_order_acquire)) {
+        EffectTablesBuild::Finish();
+    }
+    return Tables();
 }
 
 void BuildEffectTables(int width, int height) {
@@ -180,19 +203,24 @@ void BuildEffectTables(int width, int height) {
             stored.clear();
         }
     }
-    GetEffectTables().Build(width, height, stored);
+    Tables().Build(width, height, stored);
 }
 
 EffectTablesBuild::EffectTablesBuild(int width, int height) {
+    Finish();
+    PendingBuild& build = Pending();
     try {
-        thread_ = std::thread(BuildEffectTables, width, height);
+        build.thread = std::thread(BuildEffectTables, width, height);
+        build.pending.store(true, std::memory_order_release);
     } catch (const std::system_error&) {
         BuildEffectTables(width, height);  // no thread to spare: build them now
     }
 }
 
 void EffectTablesBuild::Finish() {
-    if (thread_.joinable()) {
-        thread_.join();
+    PendingBuild& build = Pending();
+    if (build.thread.joinable()) {
+        build.thread.join();
     }
+    build.pending.store(false, std::memory_order_release);
 }

@@ -60,7 +60,8 @@ class CEffectTables {
     void ComputeTrig();
 };
 
-// The process-wide tables, built by the engine application before its window opens.
+// The process-wide tables, built by the engine application as its window comes up. While
+// an EffectTablesBuild runs, the first caller waits for it to end.
 CEffectTables& GetEffectTables();
 
 // Builds the process-wide tables for width x height, taking them from "cr.dat" in the
@@ -68,7 +69,8 @@ CEffectTables& GetEffectTables();
 void BuildEffectTables(int width, int height);
 
 // BuildEffectTables on a thread of its own, so that the tables are computed while the window
-// and the display come up. Finish, or the end of the object, waits for them.
+// shows and the game starts. Finish, the end of the object, or the first GetEffectTables waits
+// for them. One build runs at a time, and only the window thread makes, finishes or ends it.
 class EffectTablesBuild {
   public:
     EffectTablesBuild(int width, int height);
@@ -76,8 +78,5 @@ class EffectTablesBuild {
     EffectTablesBuild(const EffectTablesBuild&) = delete;
     EffectTablesBuild& operator=(const EffectTablesBuild&) = delete;
 
-    void Finish();
-
-  private:
-    std::thread thread_;
+    static void Finish();
 };

@@ -153,6 +153,25 @@ TEST(ComputedTables, MatchTheOneThreadResultEntryForEntry) {
     }
 }
 
+// The start-up build on its own thread: whoever asks for the process-wide tables while it runs
+// gets them complete, the same as a build on the caller.
+TEST(BackgroundBuild, TheFirstReaderWaitsForCompleteTables) {
+    CEffectTables reference;
+    reference.Build(1023, 767);
+    {
+        EffectTablesBuild build(1023, 767);
+        const CEffectTables& tables = GetEffectTables();
+        ASSERT_EQ(tables.ring_value.size(), reference.ring_value.size());
+        EXPECT_EQ(tables.ring_value, reference.ring_value);
+        EXPECT_EQ(tables.top_distance, reference.top_distance);
+        EXPECT_EQ(tables.dither, reference.dither);
+    }
+    // A later build replaces the tables once it has ended.
+    EffectTablesBuild build(7, 5);
+    EffectTablesBuild::Finish();
+    EXPECT_EQ(GetEffectTables().centred_angle.size(), 35u);
+}
+
 // A table file for a small screen: every table filled with values that a computation would
 // never give, so the test sees which were read.
 std::vector<uint8_t> TableFile(int width, int height) {
