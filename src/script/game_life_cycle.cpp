@@ -7,7 +7,6 @@
 #include "core/game_path.h"
 #include "core/sjis_text.h"
 #include "graphics/draw.h"
-#include "platform/file_system.h"
 #include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
@@ -238,14 +237,6 @@ int CGameMain::GetChannelKind(int channel) {
         return 2;
     }
     return channel >= 4 && channel < kSoundChannels ? 1 : 0;
-}
-
-int CGameMain::DeleteSaveFile(const char* name) {
-    char path[core::kPathSize];
-    if (app_.MakeWritePath((std::string("save/") + name).c_str(), sizeof path, path)) {
-        platform::RemoveFile(path);
-    }
-    return 1;
 }
 
 bool CGameMain::IsPageRead() const {

@@ -276,7 +276,6 @@ class CGameMain : public CGameTask {
     int LoadSystemData(const char* name);
     // Master, category and mute of every channel from the settings. Returns 1.
     int ApplySoundVolumes();
-    int DeleteSaveFile(const char* name);
 
     // ---- save files: bare names in the folder "save"
     // 1 written; 0 outside scene mode 0 or when the file cannot be written (the old file, if
@@ -287,6 +286,15 @@ class CGameMain : public CGameTask {
     int LoadGame(const char* name);
     int SaveFileExists(const char* name) const;
     int SaveFileReadable(const char* name) const;
+    // Deletes the file; a missing file is no error. Always 1.
+    int DeleteSaveFile(const char* name);
+    // The file's thumbnail scaled into (x, y, w, h) of the surface: 1, or 0 when the file
+    // cannot be opened or is shorter than its thumbnail.
+    int DrawSaveThumbnail(const char* name, CDirectDrawSurface* surface, int x, int y, int w,
+                          int h);
+    // Clears the surface and its alpha plane and draws the file's scene title in white, its
+    // middle near x + 80, at y + 14: 1, or 0 when the file cannot be opened or is too short.
+    int DrawSaveCaption(const char* name, CDirectDrawSurface* surface, int x, int y);
     // Scene mode 0 only: "saveq.sav" and "save_sel.sav".
     int LoadQuickSave();
     int LoadChoiceSave();

@@ -1,0 +1,126 @@
+// What the save and load screen draws of a save file: its thumbnail scaled into a box and its
+// scene title as a caption, both read back from a file the game wrote.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "../graphics/png_fixture.h"
+#include "game_fixture.h"
+#include "graphics/blend_tables.h"
+#include "graphics/direct_draw_manager.h"
+#include "platform/file_system.h"
+#include "script/save_file.h"
+
+namespace {
+
+using testing_support::GameScenario;
+
+class SavePreviewTest : public GameScenario {
+  protected:
+    SavePreviewTest() {
+        BuildBlendTables();
+        GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat8888);
+        AddFile(core::kPictureArchive, "bg.png",
+                graphics_test::SolidPng(1024, 768, 0, 0, 200, false));
+        AddFile(core::kPictureArchive, "red.png",
+                graphics_test::SolidPng(256, 192, 200, 0, 0, false));
+    }
+    ~SavePreviewTest() override { GetDirectDrawManager().SetPixelFormatCode(saved_format_); }
+
+    // A scene of a blue background with a red quarter-size picture in its bottom right
+    // corner, titled "Chapter 01", saved as "save0.sav".
+    void SaveScene() {
+        StartGameOnScreen(
+            "<SceneSet Chapter 01><ImageLoad 0,bg.png,0,0><ImageLoad 1,red.png,768,576>"
+            "<Update Cross,0>"
+            "page<KW>end");
+        Frame(3);
+        ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+    }
+
+    static uint32_t Pixel(CDirectDrawSurface& s, int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, s.Lock() + y * s.GetPitch() + x * 4, 4);
+        return v & 0xFFFFFF;
+    }
+    static void Paint(CDirectDrawSurface& s, uint8_t grey, uint8_t alpha) {
+        s.Clear(grey, grey, grey);
+        s.GetAlphaMap().Fill(alpha);
+    }
+
+    const SurfaceFormat saved_format_ = GetDirectDrawManager().GetPixelFormatCode();
+};
+
+TEST_F(SavePreviewTest, ThumbnailOfTheSavedSceneIsDrawnScaledIntoItsBox) {
+    SaveScene();
+    CDirectDrawSurface box;
+    ASSERT_EQ(box.Create(200, 150, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    Paint(box, 0x40, 0);
+    ASSERT_EQ(game_->DrawSaveThumbnail("save0.sav", &box, 20, 10, 128, 96), 1);
+    EXPECT_EQ(Pixel(box, 10, 5), 0x404040u);              // outside the box nothing is drawn
+    EXPECT_EQ(Pixel(box, 20 + 10, 10 + 10), 0x0000C8u);   // the background
+    EXPECT_EQ(Pixel(box, 20 + 127, 10 + 95), 0xC80000u);  // the picture's corner
+    EXPECT_EQ(Pixel(box, 20 + 96, 10 + 72), 0xC80000u);   // three quarters of the way
+    EXPECT_EQ(Pixel(box, 20 + 95, 10 + 71), 0x0000C8u);
+    EXPECT_EQ(Pixel(box, 20 + 128, 10 + 96), 0x404040u);
+}
+
+TEST_F(SavePreviewTest, CaptionClearsTheSurfaceAndCentresTheTitleOnItsLength) {
+    SaveScene();
+    CDirectDrawSurface caption;
+    ASSERT_EQ(caption.Create(400, 260, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    caption.GetAlphaMap().Create(400, 260);
+    Paint(caption, 0x80, 255);
+    ASSERT_EQ(game_->DrawSaveCaption("save0.sav", &caption, 40, 186), 1);
+    // The 10-byte title starts at 40 - 10 x 5 + 80 = 70 and 186 + 14 = 200.
+    int left = 400, top = 260, bottom = -1, lit = 0;
+    for (int y = 0; y < 260; ++y) {
+        const uint8_t* alpha = caption.GetAlphaMap().GetRow(y);
+        for (int x = 0; x < 400; ++x) {
+            if (alpha[x] != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                ++lit;
+            }
+        }
+    }
+    EXPECT_EQ(Pixel(caption, 5, 5), 0u);
+    ASSERT_GT(lit, 0);
+    EXPECT_GE(left, 70);
+    EXPECT_LT(left, 75);
+    EXPECT_GE(top, 200);
+    EXPECT_LT(bottom, 200 + 19 + 4);
+}
+
+TEST_F(SavePreviewTest, FilesThatCannotBeShownLeaveTheSurface) {
+    SaveScene();
+    const std::string path = folder_.Path() + "save/short.sav";
+    ASSERT_TRUE(platform::ReplaceFile(path, std::string(script::kThumbnailBytes - 1, '\x7f')));
+    CDirectDrawSurface box;
+    ASSERT_EQ(box.Create(300, 100, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    box.GetAlphaMap().Create(300, 100);
+    Paint(box, 0x40, 9);
+    for (const char* name : {"short.sav", "missing.sav", "../save/save0.sav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(game_->DrawSaveThumbnail(name, &box, 0, 0, 64, 48), 0);
+        EXPECT_EQ(game_->DrawSaveCaption(name, &box, 0, 0), 0);
+        EXPECT_EQ(Pixel(box, 1, 1), 0x404040u);
+        EXPECT_EQ(box.GetAlphaMap().GetRow(1)[1], 9);
+    }
+}
+
+TEST_F(SavePreviewTest, DeletingRemovesOnlyThatFileAndAMissingOneIsNoError) {
+    SaveScene();
+    ASSERT_EQ(game_->SaveGame("save1.sav"), 1);
+    EXPECT_EQ(game_->DeleteSaveFile("save0.sav"), 1);
+    EXPECT_EQ(game_->SaveFileExists("save0.sav"), 0);
+    EXPECT_EQ(game_->SaveFileExists("save1.sav"), 1);
+    EXPECT_EQ(game_->DeleteSaveFile("save0.sav"), 1);
+    EXPECT_EQ(game_->DeleteSaveFile("../save/save1.sav"), 1);
+    EXPECT_EQ(game_->SaveFileExists("save1.sav"), 1);
+}
+
+}  // namespace
