@@ -43,7 +43,9 @@ class CTransitionTask : public CGameTask {
     bool Refuse(const char* reason) const;
     // Refuses null surfaces; true when all of them are there.
     bool HasSurfaces(std::initializer_list<const CDirectDrawSurface*> surfaces) const;
-    // Refuses a plane that is not exactly the screen's size.
+    // Refuses a plane that is not exactly the screen's size. The plane stays the caller's,
+    // who may load another picture into it while a run goes on, so the runs that read one
+    // check it again every frame and end at their new picture once it no longer fits.
     bool HasScreenPlane(const CAlphaMap* plane) const;
     // Plain copy of the whole screen of `picture` into `target`.
     void CopyScreen(CDirectDrawSurface* target, CDirectDrawSurface* picture) const;

@@ -18,7 +18,7 @@ bool CUpdateImageBlind::Start(uint32_t duration, const CAlphaMap* rule, CDirectD
 }
 
 int CUpdateImageBlind::OnDraw() {
-    if (GetClicked()) {
+    if (GetClicked() || !HasScreenPlane(rule_)) {
         FinishRun();
         return 0;
     }

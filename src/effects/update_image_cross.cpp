@@ -39,7 +39,7 @@ uint8_t CUpdateImageCross::MaskValue(uint8_t rule, uint32_t progress, bool mmx) 
 }
 
 int CUpdateImageCross::OnDraw() {
-    if (GetClicked()) {
+    if (GetClicked() || !HasScreenPlane(rule_)) {
         FinishRun();
         return 0;
     }

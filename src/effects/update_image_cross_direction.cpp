@@ -48,7 +48,7 @@ int CUpdateImageCross_Direction::GradientPosition(int n) const {
 }
 
 int CUpdateImageCross_Direction::OnDraw() {
-    if (GetClicked()) {
+    if (GetClicked() || !HasScreenPlane(gradient_)) {
         FinishRun();
         return 0;
     }

@@ -121,7 +121,7 @@ bool CUpdateMaskCross::Start(uint32_t duration, const CAlphaMap* mask, CDirectDr
 }
 
 int CUpdateMaskCross::OnDraw() {
-    if (GetClicked()) {
+    if (GetClicked() || !HasScreenPlane(mask_)) {
         FinishRun();
         return 0;
     }

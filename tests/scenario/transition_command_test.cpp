@@ -128,6 +128,26 @@ TEST_F(UpdateCommandTest, WhatCannotStartShowsTheNewSceneAtOnce) {
     EXPECT_EQ(Upcoming(3), "end");
 }
 
+TEST_F(UpdateCommandTest, ARunWhoseRulePictureIsReplacedEndsAtItsNewPicture) {
+    // The rule plane is the game's: another transition command loads into it even while a
+    // run reads it (a missing picture leaves it empty).
+    struct Case {
+        const char* tag;
+    };
+    const Case cases[] = {{"<Update MaskCross,3000,rule.png>"},
+                          {"<Update ImageCross,3000,rule.png>"},
+                          {"<Update ImageCross,3000,rule.png,bottom>"},
+                          {"<Update ImageBlind,3000,rule.png>"}};
+    PlayEach(cases);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Frame();
+        ASSERT_TRUE(GameSteppedAside());
+        game_->ExecCommand("<Update MaskCross,500,missing.png>");
+        EXPECT_EQ(FramesAside(2), 1);
+    }
+}
+
 TEST_F(UpdateCommandTest, SkipChangesThePictureWithoutATransition) {
     StartGameOnScreen("<SystemIcon ON>a<KW><Update Cross,500>after<KW>");
     Frame();
