@@ -35,6 +35,7 @@
 #include "screens/mode_scene.h"
 #include "screens/mode_sound.h"
 #include "screens/panic_manager.h"
+#include "screens/system_button_manager.h"
 #include "screens/time_wait.h"
 #include "screens/title.h"
 #include "screens/yes_no_manager.h"
@@ -50,6 +51,7 @@
 #include "script/script_parser.h"
 #include "script/variable_manager.h"
 #include "sound/sound_manager.h"
+#include "viewers/debug_viewers.h"
 
 class CAlphaMap;
 class CDIB;
@@ -135,6 +137,9 @@ class CGameApp : public CKLVApp,
     // Fills the key table from "system2.lib"; a missing table leaves every slot without an
     // action. Returns 1.
     int LoadKeyTable();
+    // Hands "system1.lib" to the system button bar; a missing table leaves the bar without
+    // buttons. Returns 1.
+    int LoadButtonTable();
 
     // Input. Mouse buttons, the wheel and keys go into input slots, whose actions the key
     // table gives; a few window-management messages are answered here too.
@@ -226,6 +231,8 @@ class CGameApp : public CKLVApp,
     CModeScene& GetModeScene() { return mode_scene_; }
     CModeSound& GetModeSound() { return mode_sound_; }
     CModeRemix& GetModeRemix() { return mode_remix_; }
+    CSystemButtonManager& GetSystemButtons() { return system_buttons_; }
+    CDebugViewers& GetViewers() { return viewers_; }
     const std::string& GetInstallFolder() const override { return install_folder_; }
     const std::string& GetWriteFolder() const override { return write_folder_; }
     int MakeWritePath(const char* name, int size, char* out) const override;
@@ -262,7 +269,10 @@ class CGameApp : public CKLVApp,
     CMessageText message_text_{*this, text_renderer_};  // 8
     CNameList names_{*this};                            // 9
     CObjectControl object_control_;                     // 10
-    // 11 system buttons
+    CSystemButtonManager system_buttons_{
+        *this, variables_, read_marks_,
+        [this](int id, int pressed) { return DoAction(id, pressed); },
+        [this] { return LoadButtonTable(); }};          // 11
     CKidokuManager read_marks_{*this, script_parser_};  // 12
     CDrawMessage draw_message_{*this};                  // 13
     CYesNoManager yes_no_{*this};                       // 14
@@ -270,7 +280,7 @@ class CGameApp : public CKLVApp,
     // until after the movie player is gone.
     std::unique_ptr<platform::MovieAudioSink> movie_audio_;
     CMovieDxShow movie_{*this, *this};  // 15
-    // 16 to 20 debug viewers
+    CDebugViewers viewers_;             // 16 to 20
     CSpriteAnime sprite_anime_{*this};  // 21: reads through the file loader
     CSoundManager sound_;               // 22: the game's own handle on the sound device
     CTransitionSet transitions_{kGameWidth, kGameHeight};  // 23 to 32
@@ -283,8 +293,8 @@ class CGameApp : public CKLVApp,
     // What the weather commands drive the three weathers through.
     CWeatherEffects weather_{*this, rain_, snow_, leaf_};
     // 39: large (it holds the back log's hundred pages), so it lives on the heap.
-    std::unique_ptr<CGameMain> game_main_ =
-        std::make_unique<CGameMain>(*this, script_parser_, variables_, read_marks_);
+    std::unique_ptr<CGameMain> game_main_ = std::make_unique<CGameMain>(
+        *this, script_parser_, variables_, read_marks_, system_buttons_, viewers_);
     CTitle title_{*this, variables_, time_wait_, [this] { SetQuitState(1); }};  // 40
     // 41 to 44 screens
     CModeSound mode_sound_{*this, variables_, title_};                  // 45

@@ -92,9 +92,10 @@ int CGameApp::DoAction(int id, int pressed) {
     switch (id) {
         case 1:
         case 2:
-            // TODO(system button bar): a click over a system button belongs to the bar; its
-            // hit test joins here.
-            game.OnClick(0);
+            // A click over a system button belongs to the bar.
+            if (system_buttons_.HitTestMouse() == -1) {
+                game.OnClick(0);
+            }
             break;
         case 3:
             game.SetRightClickState(0);
@@ -110,6 +111,12 @@ int CGameApp::DoAction(int id, int pressed) {
             break;
         case 18:
             RequestClose();
+            break;
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+            viewers_.Toggle(id);
             break;
         case 25:
             ToggleWindowMode();
@@ -128,8 +135,7 @@ int CGameApp::DoAction(int id, int pressed) {
         default:
             // TODO(screens): 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration,
             // 14 and 15 back log, 17 return to the title, 24 the save made at the last choice
-            // and 27 voice replay open their screens. TODO(debug viewers): 20 to 23 toggle
-            // the viewers. 11, 12, 16 and 19 do nothing.
+            // and 27 voice replay open their screens. 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

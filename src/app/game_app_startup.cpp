@@ -43,6 +43,12 @@ int CGameApp::LoadKeyTable() {
                         [this](const char* text, int size) { key_config_.Load(text, size); });
 }
 
+int CGameApp::LoadButtonTable() {
+    return LoadLibTable("system1.lib", [this](const char* text, int size) {
+        system_buttons_.LoadDefinition(text, size);
+    });
+}
+
 int CGameApp::Initialize() {
     core::SeedRandom(GetTime());
     archive_mode_ = 1;
@@ -52,7 +58,7 @@ int CGameApp::Initialize() {
     read_marks_.Load(kReadMarks);
     text_renderer_.Init(GetWindow().GetHandle());
     LoadKeyTable();
-    // TODO(system button bar): the button table "system1.lib" loads.
+    LoadButtonTable();
     image_aliases_.Load(kImageAliases);
     event_cgs_.Load();
     SetQuitState(0);

@@ -8,6 +8,7 @@
 #include "script/object_control.h"
 #include "script/object_surface.h"
 #include "script/script_parser.h"
+#include "script/viewer_hooks.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ int CGameMain::CreateImageLayers(int count) {
         layer.surface->Clear();
         layer.priority = i;
     }
-    // TODO(debug viewers): each layer's surface registers with the surface viewer.
+    viewers_.ClearObjects();
+    for (int i = 0; i < image_layer_count_; ++i) {
+        viewers_.AddObject(image_layers_[i].surface);
+    }
     RebuildZOrder();
     return 1;
 }
@@ -66,6 +70,7 @@ int CGameMain::CreateZoomLayers(int count) {
         objects.CreateZoom(&zoom);
         objects.SetZoomDst(&zoom, 580, 430, 200, 150);
         objects.SetZoomSrc(&zoom, 0, 0, kScreenWidth, kScreenHeight);
+        viewers_.AddObject(zoom.surface);
     }
     return 1;
 }

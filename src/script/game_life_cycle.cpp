@@ -14,7 +14,9 @@
 #include "script/movie_player.h"
 #include "script/name_list.h"
 #include "script/script_parser.h"
+#include "script/system_buttons.h"
 #include "script/variable_manager.h"
+#include "script/viewer_hooks.h"
 #include "script/weather_control.h"
 
 namespace {
@@ -55,7 +57,7 @@ int CGameMain::Start(const char* script, const char* save_file) {
     click_state_ = kClickNone;
     InitGame(script);
     app_.GetDrawMessage().Start(BackBuffer());
-    // TODO(system button bar): the bar starts on the back buffer.
+    system_buttons_.Open(BackBuffer());
     hide_system_buttons_request_ = 0;
     if (save_file == nullptr) {
         // Every variable back to its declared value; the system file then brings back the
@@ -65,11 +67,12 @@ int CGameMain::Start(const char* script, const char* save_file) {
     }
     CancelSkip();
     CancelAutoMode();
+    system_buttons_.ReloadTable();
     SetSceneMode(0);
     UpdateButtonCaption();
     SetLetterbox(0, 1);
     // The first bar button shows only for a loaded game whose script had shown it.
-    first_button_shown_ = 0;
+    system_buttons_.SetButtonVisible(0, save_file != nullptr && system_icons_ == 1 ? 1 : 0);
     SetTimedWait(0);
     DeleteSaveFile(kChoiceSave);
     app_.LoadSurface(kChoiceSheet, &spare_[8], nullptr);
@@ -139,6 +142,7 @@ int CGameMain::InitGame(const char* script) {
     LoadScript(script != nullptr ? script : kFirstScript);
     CreateImageLayers(kMaxImageLayers);
     CreateZoomLayers(kMaxZoomLayers);
+    RegisterSurfaces();
     CreateSoundChannels(kSoundChannels);
     weather_ = {};
     weather_.rain.pow = 100;
@@ -147,6 +151,18 @@ int CGameMain::InitGame(const char* script) {
     weather_.snow.rand = 5;
     weather_.leaves = {0, 300, 5, 10, 10};
     return 1;
+}
+
+void CGameMain::RegisterSurfaces() {
+    viewers_.ClearSurfaces();
+    viewers_.AddSurface(BackBuffer(), "Secondery");
+    viewers_.AddSurface(&dst_, "Dst");
+    viewers_.AddSurface(&src_, "Src");
+    for (SSurfacePair& pair : window_surfaces_.windows) {
+        viewers_.AddSurface(&pair.page, "メッセージ領域");
+        viewers_.AddSurface(&pair.frame, "メッセージウィンドウ");
+    }
+    viewers_.AddSurface(&window_surfaces_.choice_area, "選択肢領域");
 }
 
 int CGameMain::EndGame() {
@@ -161,7 +177,7 @@ int CGameMain::EndGame() {
     choice_.choosing = 0;
     read_marks_.Save(kReadMarks);
     FreeScript();
-    // TODO(system button bar): the bar stops.
+    system_buttons_.Stop();
     app_.GetDrawMessage().Finish();
     if (weather_control_ != nullptr) {
         weather_control_->Stop(WeatherKind::kRain);
@@ -201,7 +217,7 @@ int CGameMain::SetSkipMode(int on) {
         return 0;
     }
     settings_[SGameSettings::kSkip] = on;
-    // TODO(system button bar): the bar's skip indicator follows.
+    system_buttons_.SetSkipIndicator(on);
     app_.GetDraw().SetFps(on ? 0 : 30);
     return 1;
 }
@@ -219,6 +235,7 @@ int CGameMain::SetAutoMode(int on) {
         return 0;
     }
     settings_[SGameSettings::kAuto] = on;
+    system_buttons_.SetAutoIndicator(on);
     if (on == 1) {
         settings_[SGameSettings::kAutoStamp] = static_cast<int32_t>(GetTime());
     }
@@ -228,6 +245,7 @@ int CGameMain::SetAutoMode(int on) {
 int CGameMain::CancelAutoMode() {
     if (settings_[SGameSettings::kAuto]) {
         settings_[SGameSettings::kAuto] = 0;
+        system_buttons_.SetAutoIndicator(0);
     }
     return 1;
 }
@@ -264,7 +282,8 @@ int CGameMain::LoadScript(const char* name) {
     if (app_.IsArchiveMode()) {
         read_marks_.Recount(script_.name, 0);
     }
-    // TODO(debug viewers): the script viewer takes its line table.
+    viewers_.SetCurrentFile(reinterpret_cast<const char*>(script_.text), script_.size,
+                            script_.name);
     return 1;
 }
 

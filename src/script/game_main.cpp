@@ -1,5 +1,7 @@
 #include "script/game_main.h"
 
+#include <cstring>
+
 #include "core/mouse.h"
 #include "core/task_list.h"
 #include "graphics/draw.h"
@@ -9,12 +11,30 @@
 #include "script/number_argument.h"
 #include "script/object_surface.h"
 #include "script/script_parser.h"
+#include "script/system_buttons.h"
+#include "script/variable_manager.h"
 #include "script/weather_control.h"
 #include "script/yes_no_box.h"
 
+namespace {
+
+// The bar's button that a left press over it keeps from the game.
+constexpr int kBarOwnButton = 2;
+// The bar keeps the scene title and this string variable's value, each in 260 bytes.
+constexpr char kDateVariable[] = "DATE";
+constexpr int kButtonTextSize = 260;
+
+}  // namespace
+
 CGameMain::CGameMain(script::GameServices& app, CScriptParser& parser, CVariableManager& variables,
-                     CKidokuManager& read_marks)
-    : app_(app), parser_(parser), variables_(variables), read_marks_(read_marks) {
+                     CKidokuManager& read_marks, script::SystemButtons& system_buttons,
+                     script::ViewerHooks& viewers)
+    : app_(app),
+      parser_(parser),
+      variables_(variables),
+      read_marks_(read_marks),
+      system_buttons_(system_buttons),
+      viewers_(viewers) {
     SetName("CGameMain");
     SetHandlerName("CGameMain::【ゲームメイン】");
     SetHandler(0, &CGameMain::OnUpdate);
@@ -67,9 +87,8 @@ int CGameMain::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam
             mouse_moved_ = 1;
             break;
         case WM_LBUTTONDOWN:
-            // TODO(system button bar): a press over the bar's third button (numbered from 0)
-            // belongs to the bar.
-            if (!IsYesNoOpen()) {
+            // A press over the bar's third button (numbered from 0) belongs to the bar alone.
+            if (system_buttons_.HitTestMouse() != kBarOwnButton && !IsYesNoOpen()) {
                 click_state_ = kClickDown;
                 CancelSkip();
                 CancelAutoMode();
@@ -208,9 +227,12 @@ int CGameMain::OnHideWindowsKey() {
 int CGameMain::ToggleWindowsHidden() {
     if (windows_hidden_) {
         SetWindowsHidden(0);
-        // The system button bar comes back here when the system icons flag is set.
+        if (system_icons_ == 1) {
+            system_buttons_.SetButtonVisible(0, 1);
+        }
     } else {
         SetWindowsHidden(1);
+        system_buttons_.SetButtonVisible(0, 0);
     }
     return 1;
 }
@@ -227,11 +249,15 @@ int CGameMain::SetWindowsHidden(int flag) {
 
 int CGameMain::ShowSystemIcons(int hide) {
     if (hide == 1) {
-        first_button_shown_ = 0;
+        system_buttons_.SetButtonVisible(0, 0);
     } else if (system_icons_ == 1) {
-        first_button_shown_ = 1;
+        system_buttons_.SetButtonVisible(0, 1);
     }
     return 1;
+}
+
+bool CGameMain::IsFirstButtonShown() const {
+    return system_buttons_.GetButtonVisible(0) != 0;
 }
 
 int CGameMain::SetMasterMute(int value) {
@@ -271,7 +297,7 @@ int CGameMain::SetLastSaveSlot(int page, int slot) {
 }
 
 int CGameMain::HideSystemButtons(int flag) {
-    // TODO(system button bar): the bar is suspended or resumed with the message drawing task.
+    system_buttons_.SuspendBar(flag == 1 ? 1 : 0);
     app_.GetDrawMessage().Suspend(flag == 1 ? 1 : 0);
     if (flag == 1) {
         hide_system_buttons_request_ = 1;
@@ -284,7 +310,11 @@ int32_t CGameMain::ResolveNumber(const char* text) const {
 }
 
 int CGameMain::UpdateButtonCaption() {
-    // TODO(system button bar): the scene title and the string variable "DATE" go to the bar.
+    char date[kButtonTextSize] = {};
+    variables_.GetString(kDateVariable, date, sizeof date);
+    char title[sizeof scene_title_ + 1] = {};
+    std::memcpy(title, scene_title_, sizeof scene_title_);
+    system_buttons_.SetInfoTexts(title, date);
     return 1;
 }
 

@@ -33,8 +33,10 @@ class CObjectControl;
 class CObjectSurface;
 class IWeatherControl;
 namespace script {
+class SystemButtons;
+class ViewerHooks;
 class YesNoBox;
-}
+}  // namespace script
 class CScriptParser;
 class CVariableManager;
 namespace script {
@@ -70,7 +72,8 @@ class CGameMain : public CGameTask {
     static constexpr int kClickDown = 3;
 
     CGameMain(script::GameServices& app, CScriptParser& parser, CVariableManager& variables,
-              CKidokuManager& read_marks);
+              CKidokuManager& read_marks, script::SystemButtons& system_buttons,
+              script::ViewerHooks& viewers);
     ~CGameMain() override;
 
     // ---- task protocol
@@ -379,6 +382,8 @@ class CGameMain : public CGameTask {
     // Shows every cell of the window's page at once; 1 when that changed what was shown.
     int RevealPage(SMessageWindow& window);
     void ReleaseSurfaces();
+    // The surface viewer's named surfaces: the screen, the scene and the window surfaces.
+    void RegisterSurfaces();
     // Gives every channel the application's sound files.
     void AttachSoundChannels();
     // Settings word 15 as the master volume: level 9 is 0, 0 is -10000.
@@ -390,8 +395,8 @@ class CGameMain : public CGameTask {
     void FreeScript();
     void ResetWindowStyles();
     bool IsPageRead() const;
-    // Whether the system button bar shows its first button.
-    bool IsFirstButtonShown() const { return first_button_shown_ != 0; }
+    // Whether the system button bar shows its first top-level button.
+    bool IsFirstButtonShown() const;
     SurfaceFormat DisplayFormat() const;
     // Sets the seen bit of the picture when the event-CG list holds it.
 
@@ -459,10 +464,10 @@ class CGameMain : public CGameTask {
     CScriptParser& parser_;
     CVariableManager& variables_;
     CKidokuManager& read_marks_;
+    script::SystemButtons& system_buttons_;
+    script::ViewerHooks& viewers_;
     // Windows drawn since the last character was started, shared by all windows.
     int32_t text_speed_divider_ = 0;
-    // The first button of the system button bar, until the bar itself keeps it.
-    int32_t first_button_shown_ = 0;
     // The stepper yielded in the last frame: a script that keeps looping is logged once.
     int32_t yielded_ = 0;
     // The layers' picture objects, made once and kept across re-creation of the tables.

@@ -17,6 +17,7 @@
 #include "script/object_surface.h"
 #include "script/save_file.h"
 #include "script/script_parser.h"
+#include "script/system_buttons.h"
 #include "script/variable_manager.h"
 
 namespace {
@@ -376,7 +377,8 @@ int CGameMain::LoadGame(const char* name) {
     save_screen_ = save->save_screen;
     movie_ = save->movie;
     // TODO(movies): a looping movie plays again from its record, paused when saved paused.
-    // TODO(system button bar): the icons flag and the info texts go to the bar.
+    system_buttons_.SetButtonVisible(0, system_icons_ == 1 ? 1 : 0);
+    UpdateButtonCaption();
     // TODO(weather): running weather starts again from the restored settings.
     key_wait_ = choice_.choosing || mask_choice_.selecting || save_screen_ ? 0 : 1;
     read_marks_.RecountStops(save->script_name, read_position_);

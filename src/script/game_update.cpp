@@ -11,6 +11,7 @@
 #include "script/message_text.h"
 #include "script/movie_player.h"
 #include "script/script_parser.h"
+#include "script/system_buttons.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void CGameMain::ServeRequests() {
         SetAutoMode(1);
     }
     if (hide_system_buttons_request_) {
-        // TODO(system button bar): the bar resumes with the message drawing task.
         app_.GetDrawMessage().Suspend(0);
+        system_buttons_.SuspendBar(0);
         hide_system_buttons_request_ = 0;
     }
 }
@@ -150,6 +151,7 @@ void CGameMain::StepScript() {
             case kScriptScreenOpened:
                 SetSkipMode(0);
                 settings_[SGameSettings::kAuto] = 0;
+                system_buttons_.SetAutoIndicator(0);
                 RevealPage(choice_window_);
                 return;
             case kScriptMaskChoice:

@@ -2,13 +2,13 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "core/archive_slots.h"
 #include "core/csv_text.h"
 #include "core/decimal_reader.h"
 #include "core/sjis_text.h"
-
-#include "core/sjis_text.h"
+#include "script/viewer_hooks.h"
 
 namespace {
 
@@ -68,6 +68,9 @@ int CVariableManager::LoadText(const char* text, int size) {
         ++(IsStringType(fields[0]) ? strings : numeric);
     });
     Allocate(numeric, strings);
+    if (viewers_ != nullptr) {
+        viewers_->ClearRows();
+    }
     numeric = 0;
     strings = 0;
     ForEachDeclaration(text, size, [&](int number, const char(*fields)[kFieldSize]) {
@@ -76,6 +79,9 @@ int CVariableManager::LoadText(const char* text, int size) {
             record.handle = number;
             CopyName(record.name, fields[1]);
             CopyValue(record.value, fields[2]);
+            if (viewers_ != nullptr) {
+                viewers_->AddRow(number, 0, fields[1], fields[2], 0, 0);
+            }
         } else {
             SNumericVariable& record = numeric_[numeric++];
             record.handle = number;
@@ -83,6 +89,9 @@ int CVariableManager::LoadText(const char* text, int size) {
             record.value = core::ReadDecimal(fields[2]);
             record.minimum = core::ReadDecimal(fields[3]);
             record.maximum = core::ReadDecimal(fields[4]);
+            if (viewers_ != nullptr) {
+                viewers_->AddRow(number, 1, fields[1], fields[2], record.minimum, record.maximum);
+            }
         }
     });
     return 1;
@@ -127,8 +136,20 @@ int32_t CVariableManager::GetValue(const char* name) const {
     return record ? record->value : 0;
 }
 
-// notify asks for the variable viewer's row update, which does nothing in this game.
-int CVariableManager::SetValue(const char* name, int32_t value, [[maybe_unused]] int notify) {
+void CVariableManager::Notify(int notify, const SNumericVariable& record) const {
+    if (notify == 1 && viewers_ != nullptr) {
+        viewers_->UpdateRow(record.handle, std::to_string(record.value).c_str());
+    }
+}
+
+void CVariableManager::Notify(int notify, const SStringVariable& record) const {
+    if (notify == 1 && viewers_ != nullptr) {
+        const std::string value(record.value, strnlen(record.value, kStringValueSize));
+        viewers_->UpdateRow(record.handle, value.c_str());
+    }
+}
+
+int CVariableManager::SetValue(const char* name, int32_t value, int notify) {
     SNumericVariable* record = FindNumericRecord(name);
     if (!record) {
         return 0;
@@ -141,6 +162,7 @@ int CVariableManager::SetValue(const char* name, int32_t value, [[maybe_unused]]
     if (value >= record->maximum) {
         record->value = record->maximum;
     }
+    Notify(notify, *record);
     return 1;
 }
 
@@ -154,32 +176,33 @@ int CVariableManager::GetString(const char* name, char* out, int out_size) const
     return 1;
 }
 
-int CVariableManager::SetString(const char* name, const char* text, [[maybe_unused]] int notify) {
+int CVariableManager::SetString(const char* name, const char* text, int notify) {
     SStringVariable* record = FindStringRecord(name);
     if (!record) {
         return 0;
     }
     core::CopyText(text, record->value, kStringValueSize);
+    Notify(notify, *record);
     return 1;
 }
 
-int CVariableManager::RestoreNumeric(const char* name, const SNumericVariable& record,
-                                     [[maybe_unused]] int notify) {
+int CVariableManager::RestoreNumeric(const char* name, const SNumericVariable& record, int notify) {
     SNumericVariable* target = FindNumericRecord(name);
     if (!target) {
         return 0;
     }
     *target = record;
+    Notify(notify, *target);
     return 1;
 }
 
-int CVariableManager::RestoreString(const char* name, const SStringVariable& record,
-                                    [[maybe_unused]] int notify) {
+int CVariableManager::RestoreString(const char* name, const SStringVariable& record, int notify) {
     SStringVariable* target = FindStringRecord(name);
     if (!target) {
         return 0;
     }
     *target = record;
+    Notify(notify, *target);
     return 1;
 }
 

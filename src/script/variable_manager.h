@@ -28,6 +28,10 @@ static_assert(sizeof(SStringVariable) == 292);
 
 #include "script/game_services.h"
 
+namespace script {
+class ViewerHooks;
+}
+
 // A global variable's name begins "G_" in either case; the system file keeps those, and a
 // save file's load passes them over.
 bool IsGlobalVariableName(const char* name);
@@ -36,6 +40,10 @@ class CVariableManager {
   public:
     // Declarations are read through the application's file loader.
     explicit CVariableManager(script::FileService& files) : files_(files) {}
+
+    // The variable viewer that the declarations and, with notify 1, the changes are told to;
+    // none by default.
+    void SetViewerHooks(script::ViewerHooks* viewers) { viewers_ = viewers; }
 
     // Reads the declarations from the data archive (the caller passes "variable.csv"). 0 when
     // the file cannot be read (the loader has logged it); the tables are then empty.
@@ -63,8 +71,12 @@ class CVariableManager {
   private:
     SNumericVariable* FindNumericRecord(const char* name) const;
     SStringVariable* FindStringRecord(const char* name) const;
+    // Tells the viewer a record's value, when asked to and a viewer is set.
+    void Notify(int notify, const SNumericVariable& record) const;
+    void Notify(int notify, const SStringVariable& record) const;
 
     script::FileService& files_;
+    script::ViewerHooks* viewers_ = nullptr;
     int numeric_count_ = 0;
     int string_count_ = 0;
     std::unique_ptr<SNumericVariable[]> numeric_;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/button_table_text.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 #include "app/game_app.h"
@@ -39,6 +40,7 @@ class GameScenario : public testing::Test {
     GameScenario() {
         files_[core::kDataArchive]["variable.csv"] =
             "type,name,value,min,max\r\nNUM,g_scene_mode,0,0,1\r\n";
+        files_[core::kLibraryArchive]["system1.lib"] = OneButtonLib();
     }
     ~GameScenario() override { SetApp(nullptr); }
 

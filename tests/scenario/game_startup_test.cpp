@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/button_table_text.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 #include "app/game_app.h"
@@ -62,6 +63,7 @@ class GameStartupTest : public testing::Test {
         tools::ScrambleLib(reinterpret_cast<uint8_t*>(keys.data()), keys.size(),
                            core::kLibTableKey);
         files_[core::kLibraryArchive]["system2.lib"] = keys;
+        files_[core::kLibraryArchive]["system1.lib"] = testing_support::OneButtonLib();
     }
 
     void Install() { testing_support::WriteInstalledGame(root_, files_, install_file_); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/button_table_text.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_folder.h"
 #include "app/game_app.h"
@@ -104,6 +105,7 @@ int PageAfterBurst(const std::vector<uint32_t>& burst) {
     std::string keys = "slot,action\r\nwheel,\r\nnone,\r\nleft,決定\r\n";
     tools::ScrambleLib(reinterpret_cast<uint8_t*>(keys.data()), keys.size(), core::kLibTableKey);
     program.files[core::kLibraryArchive]["system2.lib"] = keys;
+    program.files[core::kLibraryArchive]["system1.lib"] = testing_support::OneButtonLib();
     program.Install();
 
     CGameApp app;
