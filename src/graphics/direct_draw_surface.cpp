@@ -1,6 +1,7 @@
 #include "graphics/direct_draw_surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/pixel_convert.h"
 #include "graphics/present_callback.h"
@@ -238,12 +239,15 @@ int CDirectDrawSurface::FillRect(int x, int y, int w, int h, uint8_t red, uint8_
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
         const auto value = F::Pack(red, green, blue);
-        for (int i = 0; i < r.outH; ++i) {
-            uint8_t* row = pixels + static_cast<ptrdiff_t>(r.outDstY + i) * desc_.pitch +
-                           r.outDstX * F::kBytes;
-            for (int x = 0; x < r.outW; ++x) {
-                F::Store(row + x * F::kBytes, value);
-            }
+        // The first row is filled pixel by pixel and copied into the others.
+        uint8_t* first =
+            pixels + static_cast<ptrdiff_t>(r.outDstY) * desc_.pitch + r.outDstX * F::kBytes;
+        for (int x = 0; x < r.outW; ++x) {
+            F::Store(first + x * F::kBytes, value);
+        }
+        const size_t row_bytes = static_cast<size_t>(r.outW) * F::kBytes;
+        for (int i = 1; i < r.outH; ++i) {
+            std::memcpy(first + static_cast<ptrdiff_t>(i) * desc_.pitch, first, row_bytes);
         }
     });
     Unlock();

@@ -26,6 +26,9 @@ struct PixelView {
     bool SameSize(const PixelView& other) const {
         return width == other.width && height == other.height;
     }
+    // Whether the rows of w pixels from column x follow one another with no gap, so that they
+    // can be walked as one long row.
+    bool RowsFollowOn(int x, int w) const { return x == 0 && w * BytesPerPixel(format) == pitch; }
 };
 
 }  // namespace graphics

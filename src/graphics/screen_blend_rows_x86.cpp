@@ -14,83 +14,96 @@ namespace graphics {
 #ifdef SORVELT_X86_SIMD
 namespace {
 
-// ---- 16-bit lane arithmetic shared by the rows
+// ---- byte mixing shared by the rows: ((255 - w) * a + w * b) >> 8 on every byte
+//
+// The bytes stay where they are: the even bytes of each 16-bit lane are masked out and the odd
+// ones shifted down, both mixed with the lane's weight, and the results put back by a shift and
+// a mask. The sum never passes 255 * 255, so 16 bits hold it exactly.
 
-// ((255 - w) * a + w * b) >> 8 in 16-bit lanes.
-__attribute__((target("sse2"))) __m128i MmxMix(__m128i a, __m128i b, __m128i w) {
-    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), w);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, w)), 8);
+// Sixteen bytes of a and b mixed by the weight of each 16-bit lane (both of its bytes).
+__attribute__((target("sse2"))) __m128i MixLanes(__m128i a, __m128i b, __m128i w) {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i keep = _mm_sub_epi16(low, w);
+    const __m128i even = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(a, low), keep),
+                                       _mm_mullo_epi16(_mm_and_si128(b, low), w));
+    const __m128i odd = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(a, 8), keep),
+                                      _mm_mullo_epi16(_mm_srli_epi16(b, 8), w));
+    return _mm_or_si128(_mm_srli_epi16(even, 8), _mm_andnot_si128(low, odd));
 }
 
-__attribute__((target("avx2"))) __m256i MmxMix(__m256i a, __m256i b, __m256i w) {
-    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, w)), 8);
+__attribute__((target("avx2"))) __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i keep = _mm256_sub_epi16(low, w);
+    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), keep),
+                                          _mm256_mullo_epi16(_mm256_and_si256(b, low), w));
+    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), keep),
+                                         _mm256_mullo_epi16(_mm256_srli_epi16(b, 8), w));
+    return _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_andnot_si256(low, odd));
 }
 
-// Sixteen bytes of a and b mixed by the bytes of w (weights already spread over the bytes).
-__attribute__((target("sse2"))) void MixBytes16(uint8_t* out, const uint8_t* a, const uint8_t* b,
-                                                __m128i w) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i lo = MmxMix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero),
-                              _mm_unpacklo_epi8(w, zero));
-    const __m128i hi = MmxMix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero),
-                              _mm_unpackhi_epi8(w, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+__attribute__((target("sse2"))) __m128i Load16(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-__attribute__((target("avx2"))) void MixBytes32(uint8_t* out, const uint8_t* a, const uint8_t* b,
-                                                __m256i w) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-    const __m256i lo = MmxMix(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero),
-                              _mm256_unpacklo_epi8(w, zero));
-    const __m256i hi = MmxMix(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero),
-                              _mm256_unpackhi_epi8(w, zero));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+__attribute__((target("avx2"))) __m256i Load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("sse2"))) void Store16(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+__attribute__((target("avx2"))) void Store32(uint8_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
 // ---- cross-fade, MMX path: one level for every byte
 
 __attribute__((target("sse2"))) void CrossFadeRowMmx8888Sse2(uint8_t* out, const uint8_t* a,
                                                              const uint8_t* b, int n, int g) {
-    const __m128i w = _mm_set1_epi8(static_cast<char>(g));
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(g));
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        MixBytes16(out + x * 4, a + x * 4, b + x * 4, w);
+        Store16(out + x * 4, MixLanes(Load16(a + x * 4), Load16(b + x * 4), w));
     }
     CrossFadeRowMmxScalar<Format8888>(out + x * 4, a + x * 4, b + x * 4, n - x, g);
 }
 
 __attribute__((target("avx2"))) void CrossFadeRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
                                                              const uint8_t* b, int n, int g) {
-    const __m256i w = _mm256_set1_epi8(static_cast<char>(g));
+    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(g));
     int x = 0;
     for (; x + 8 <= n; x += 8) {
-        MixBytes32(out + x * 4, a + x * 4, b + x * 4, w);
+        Store32(out + x * 4, MixLanes(Load32(a + x * 4), Load32(b + x * 4), w));
     }
     CrossFadeRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, n - x, g);
 }
 
-// ---- mask blend, MMX path: each pixel's map byte spread over its four bytes
-
-__attribute__((target("sse2"))) __m128i SpreadMap4(const uint8_t* map) {
-    uint32_t four;
-    std::memcpy(&four, map, 4);
-    __m128i w = _mm_cvtsi32_si128(static_cast<int>(four));
-    w = _mm_unpacklo_epi8(w, w);
-    return _mm_unpacklo_epi16(w, w);
-}
+// ---- mask blend, MMX path: each pixel's map byte weighs both 16-bit lanes of the pixel
+//
+// A group of pixels whose map bytes are all 0 gives (255 * a) >> 8, all 255 gives (255 * b)
+// >> 8: for a byte c that is c - 1, or 0 for 0, one saturating subtraction.
 
 __attribute__((target("sse2"))) void MaskBlendRowMmx8888Sse2(uint8_t* out, const uint8_t* a,
                                                              const uint8_t* b, const uint8_t* map,
                                                              int n) {
+    const __m128i one = _mm_set1_epi8(1);
     int x = 0;
     for (; x + 4 <= n; x += 4) {
-        MixBytes16(out + x * 4, a + x * 4, b + x * 4, SpreadMap4(map + x));
+        uint32_t four;
+        std::memcpy(&four, map + x, 4);
+        __m128i r;
+        if (four == 0) {
+            r = _mm_subs_epu8(Load16(a + x * 4), one);
+        } else if (four == ~uint32_t{0}) {
+            r = _mm_subs_epu8(Load16(b + x * 4), one);
+        } else {
+            __m128i w =
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+            w = _mm_unpacklo_epi16(w, w);
+            r = MixLanes(Load16(a + x * 4), Load16(b + x * 4), w);
+        }
+        Store16(out + x * 4, r);
     }
     MaskBlendRowMmxScalar<4>(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
 }
@@ -98,12 +111,23 @@ __attribute__((target("sse2"))) void MaskBlendRowMmx8888Sse2(uint8_t* out, const
 __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
                                                              const uint8_t* b, const uint8_t* map,
                                                              int n) {
+    const __m256i one = _mm256_set1_epi8(1);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
-        const __m256i m =
-            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(map + x)));
-        MixBytes32(out + x * 4, a + x * 4, b + x * 4,
-                   _mm256_mullo_epi32(m, _mm256_set1_epi32(0x01010101)));
+        uint64_t eight;
+        std::memcpy(&eight, map + x, 8);
+        __m256i r;
+        if (eight == 0) {
+            r = _mm256_subs_epu8(Load32(a + x * 4), one);
+        } else if (eight == ~uint64_t{0}) {
+            r = _mm256_subs_epu8(Load32(b + x * 4), one);
+        } else {
+            const __m256i m =
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(map + x)));
+            r = MixLanes(Load32(a + x * 4), Load32(b + x * 4),
+                         _mm256_or_si256(m, _mm256_slli_epi32(m, 16)));
+        }
+        Store32(out + x * 4, r);
     }
     MaskBlendRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
 }
@@ -114,35 +138,42 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
 // multiplier 0 and nothing added, so it stays.
 
 struct FadeConstants {
-    uint16_t multiplier[4];  // per byte of the pixel
-    uint8_t add[4];
+    uint16_t multiplier;  // of each colour byte
+    uint8_t add[4];       // per byte of the pixel
 };
 
 FadeConstants MakeFadeConstants(int f, const FadeColour& colour) {
     FadeConstants k{};
+    k.multiplier = f >= 255 ? 0 : static_cast<uint16_t>((f * 65536 + 254) / 255);
     for (int i = 0; i < 3; ++i) {
-        k.multiplier[i] = f >= 255 ? 0 : static_cast<uint16_t>((f * 65536 + 254) / 255);
         k.add[i] = WeightT1(colour.bytes[i], static_cast<uint8_t>(f));
     }
     return k;
 }
 
-// At 255 the colour bytes are replaced outright: T2(c, 255) is 0.
-constexpr uint32_t kKeepTopByte = 0xFF000000u;
-
-__attribute__((target("sse2"))) __m128i Fade16(__m128i p, __m128i m, __m128i add, __m128i keep) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t1 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(p, zero), m),
-                                        _mm_mulhi_epu16(_mm_unpackhi_epi8(p, zero), m));
-    return _mm_add_epi8(_mm_sub_epi8(_mm_and_si128(p, keep), t1), add);
+// The high multiply takes the even bytes of each 16-bit lane as they are and the odd ones in
+// place: (c << 8) * m >> 16 holds (c * m) >> 16 in its top byte. The even lanes' multiplier
+// serves blue and red, the odd one green and (with 0) the top byte.
+__attribute__((target("sse2"))) __m128i Fade16(__m128i p, __m128i even_m, __m128i odd_m,
+                                               __m128i add) {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i t1 =
+        _mm_or_si128(_mm_mulhi_epu16(_mm_and_si128(p, low), even_m),
+                     _mm_andnot_si128(low, _mm_mulhi_epu16(_mm_andnot_si128(low, p), odd_m)));
+    return _mm_add_epi8(_mm_sub_epi8(p, t1), add);
 }
 
-__attribute__((target("avx2"))) __m256i Fade32(__m256i p, __m256i m, __m256i add, __m256i keep) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i t1 = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(p, zero), m),
-                                           _mm256_mulhi_epu16(_mm256_unpackhi_epi8(p, zero), m));
-    return _mm256_add_epi8(_mm256_sub_epi8(_mm256_and_si256(p, keep), t1), add);
+__attribute__((target("avx2"))) __m256i Fade32(__m256i p, __m256i even_m, __m256i odd_m,
+                                               __m256i add) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i t1 = _mm256_or_si256(
+        _mm256_mulhi_epu16(_mm256_and_si256(p, low), even_m),
+        _mm256_andnot_si256(low, _mm256_mulhi_epu16(_mm256_andnot_si256(low, p), odd_m)));
+    return _mm256_add_epi8(_mm256_sub_epi8(p, t1), add);
 }
+
+// At 255 the colour bytes are replaced outright (T2(c, 255) is 0) and the top byte stays.
+constexpr int32_t kTopByte = static_cast<int32_t>(0xFF000000u);
 
 // The four bytes of a pixel repeated over a vector.
 int32_t PixelBytes(const uint8_t bytes[4]) {
@@ -154,14 +185,19 @@ int32_t PixelBytes(const uint8_t bytes[4]) {
 __attribute__((target("sse2"))) void FadeRow8888Sse2(uint8_t* row, int n, int f,
                                                      const FadeColour& colour) {
     const FadeConstants k = MakeFadeConstants(f, colour);
-    const auto lane = [&k](int i) { return static_cast<int16_t>(k.multiplier[i]); };
-    const __m128i m = _mm_setr_epi16(lane(0), lane(1), lane(2), 0, lane(0), lane(1), lane(2), 0);
     const __m128i add = _mm_set1_epi32(PixelBytes(k.add));
-    const __m128i keep = _mm_set1_epi32(f >= 255 ? static_cast<int32_t>(kKeepTopByte) : -1);
     int x = 0;
-    for (; x + 4 <= n; x += 4) {
-        __m128i* at = reinterpret_cast<__m128i*>(row + x * 4);
-        _mm_storeu_si128(at, Fade16(_mm_loadu_si128(at), m, add, keep));
+    if (f >= 255) {
+        const __m128i top = _mm_set1_epi32(kTopByte);
+        for (; x + 4 <= n; x += 4) {
+            Store16(row + x * 4, _mm_or_si128(_mm_and_si128(Load16(row + x * 4), top), add));
+        }
+    } else {
+        const __m128i even_m = _mm_set1_epi16(static_cast<int16_t>(k.multiplier));
+        const __m128i odd_m = _mm_set1_epi32(k.multiplier);
+        for (; x + 4 <= n; x += 4) {
+            Store16(row + x * 4, Fade16(Load16(row + x * 4), even_m, odd_m, add));
+        }
     }
     FadeRowScalar<Format8888>(row + x * 4, n - x, f, colour);
 }
@@ -169,15 +205,19 @@ __attribute__((target("sse2"))) void FadeRow8888Sse2(uint8_t* row, int n, int f,
 __attribute__((target("avx2"))) void FadeRow8888Avx2(uint8_t* row, int n, int f,
                                                      const FadeColour& colour) {
     const FadeConstants k = MakeFadeConstants(f, colour);
-    const auto lane = [&k](int i) { return static_cast<int16_t>(k.multiplier[i]); };
-    const int16_t b = lane(0), g = lane(1), r = lane(2);
-    const __m256i m = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
     const __m256i add = _mm256_set1_epi32(PixelBytes(k.add));
-    const __m256i keep = _mm256_set1_epi32(f >= 255 ? static_cast<int32_t>(kKeepTopByte) : -1);
     int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        __m256i* at = reinterpret_cast<__m256i*>(row + x * 4);
-        _mm256_storeu_si256(at, Fade32(_mm256_loadu_si256(at), m, add, keep));
+    if (f >= 255) {
+        const __m256i top = _mm256_set1_epi32(kTopByte);
+        for (; x + 8 <= n; x += 8) {
+            Store32(row + x * 4, _mm256_or_si256(_mm256_and_si256(Load32(row + x * 4), top), add));
+        }
+    } else {
+        const __m256i even_m = _mm256_set1_epi16(static_cast<int16_t>(k.multiplier));
+        const __m256i odd_m = _mm256_set1_epi32(k.multiplier);
+        for (; x + 8 <= n; x += 8) {
+            Store32(row + x * 4, Fade32(Load32(row + x * 4), even_m, odd_m, add));
+        }
     }
     FadeRow8888Sse2(row + x * 4, n - x, f, colour);
 }

@@ -22,6 +22,11 @@ int FadeViewRect(const PixelView& view, int x, int y, int w, int h, int level, u
             row = graphics::SelectFadeRow8888();
         }
         const graphics::FadeColour colour = graphics::MakeFadeColour<F>(red, green, blue);
+        // Each pixel fades on its own, so rows with no gap between them are faded as one.
+        if (view.RowsFollowOn(r.outDstX, r.outW)) {
+            row(view.At(0, r.outDstY), r.outW * r.outH, f, colour);
+            return;
+        }
         for (int j = 0; j < r.outH; ++j) {
             row(view.At(r.outDstX, r.outDstY + j), r.outW, f, colour);
         }

@@ -77,6 +77,23 @@ TEST_F(ScreenBlendSimd, CrossFadeMaskBlendAndFadesMatchTheScalarBytes) {
         CompareLevels(
             "MaskBlend",
             [](CDirectDrawSurface& t, Pictures& p) { t.MaskBlend(&p.a, &p.b, &p.map); }, random);
+        // Whole vectors of map bytes 0 or 255 take a shorter way in the vector forms.
+        CompareLevels(
+            "MaskBlend through runs of 0 and 255",
+            [](CDirectDrawSurface& t, Pictures& p) {
+                CAlphaMap runs;
+                runs.Create(p.w, p.h);
+                for (int y = 0; y < p.h; ++y) {
+                    for (int x = 0; x < p.w; ++x) {
+                        const int run = (x / 8 + y) % 3;
+                        runs.GetRow(y)[x] = static_cast<uint8_t>(run == 0   ? 0
+                                                                 : run == 1 ? 255
+                                                                            : x * 37 + y);
+                    }
+                }
+                t.MaskBlend(&p.a, &p.b, &runs);
+            },
+            random);
     }
     const auto channel = [&random] { return static_cast<uint8_t>(random()); };
     const uint8_t r = channel(), g = channel(), b = channel();
