@@ -39,10 +39,11 @@ void CUpdateImageBlind::BuildMask(uint32_t level) {
     // rule + level >= 255 is rule >= 255 - level; written without a branch, so that the
     // compiler can take whole vectors of pixels at a time.
     const auto threshold = static_cast<uint8_t>(255 - level);
-    for (int y = 0; y < GetScreenHeight(); ++y) {
+    const int width = GetScreenWidth(), height = GetScreenHeight();
+    for (int y = 0; y < height; ++y) {
         const uint8_t* rule = rule_->GetRow(y);
         uint8_t* mask = mask_.GetRow(y);
-        for (int x = 0; x < GetScreenWidth(); ++x) {
+        for (int x = 0; x < width; ++x) {
             mask[x] = static_cast<uint8_t>(mask[x] | (rule[x] >= threshold ? 255 : 0));
         }
     }

@@ -67,10 +67,11 @@ void CUpdateImageCross::BuildMask(uint32_t progress) {
     for (int r = 0; r < 256; ++r) {
         values[r] = MaskValue(static_cast<uint8_t>(r), progress, mmx);
     }
-    for (int y = 0; y < GetScreenHeight(); ++y) {
+    const int width = GetScreenWidth(), height = GetScreenHeight();
+    for (int y = 0; y < height; ++y) {
         const uint8_t* rule = rule_->GetRow(y);
         uint8_t* mask = mask_.GetRow(y);
-        for (int x = 0; x < GetScreenWidth(); ++x) {
+        for (int x = 0; x < width; ++x) {
             mask[x] = values[rule[x]];
         }
     }
@@ -82,10 +83,11 @@ void CUpdateImageCross::BuildMaskInLanes(uint32_t progress) {
     const bool rising = progress <= 255;
     const auto scale = static_cast<uint16_t>(rising ? progress : 256 - (progress - 256));
     const auto base = static_cast<uint16_t>(rising ? 0 : 255 * (progress - 256));
-    for (int y = 0; y < GetScreenHeight(); ++y) {
+    const int width = GetScreenWidth(), height = GetScreenHeight();
+    for (int y = 0; y < height; ++y) {
         const uint8_t* rule = rule_->GetRow(y);
         uint8_t* mask = mask_.GetRow(y);
-        for (int x = 0; x < GetScreenWidth(); ++x) {
+        for (int x = 0; x < width; ++x) {
             mask[x] = static_cast<uint8_t>(static_cast<uint16_t>(base + rule[x] * scale) >> 8);
         }
     }
