@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/direct_draw_surface.h"
-#include "graphics/saturating_add.h"
+#include "graphics/stretch_add_rows.h"
 
 namespace {
 
@@ -83,22 +83,34 @@ int StretchAddViews(const PixelView& dst, const PixelView& src, int dx, int dy, 
     }
     const uint32_t step_x = (static_cast<uint32_t>(src.width) << 16) / static_cast<uint32_t>(dw);
     const uint32_t step_y = (static_cast<uint32_t>(src.height) << 16) / static_cast<uint32_t>(dh);
+    // Pixels with mask byte 255 split a row into runs that are added.
+    const int mask_width = mask ? mask->GetWidth() : 0;
+    const auto is_masked = [mask_width](const uint8_t* mask_row, int x) {
+        return mask_row && x < mask_width && mask_row[x] == 255;
+    };
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
+        graphics::StretchAddRowFn add_row = graphics::StretchAddRowScalar<F>;
+        if constexpr (F::kCode == kSurfaceFormat8888) {
+            add_row = graphics::SelectStretchAddRow8888();
+        }
         for (int j = 0; j < r.outH; ++j) {
             const int y = r.outDstY + j;
             const uint8_t* in = src.Row(static_cast<int>((r.outSrcY + j) * step_y >> 16));
             uint8_t* out = dst.At(r.outDstX, y);
             const uint8_t* mask_row = mask ? mask->GetRow(y) : nullptr;
-            for (int i = 0; i < r.outW; ++i) {
-                const int x = r.outDstX + i;
-                if (mask_row && x < mask->GetWidth() && mask_row[x] == 255) {
+            for (int i = 0; i < r.outW;) {
+                if (is_masked(mask_row, r.outDstX + i)) {
+                    ++i;
                     continue;
                 }
-                const uint32_t px = static_cast<uint32_t>(r.outSrcX + i) * step_x;
-                uint8_t* at = out + i * F::kBytes;
-                F::Store(at, graphics::AddSaturating<F>(F::Load(at),
-                                                        F::Load(in + (px >> 16) * F::kBytes)));
+                int end = i + 1;
+                while (end < r.outW && !is_masked(mask_row, r.outDstX + end)) {
+                    ++end;
+                }
+                add_row(out + i * F::kBytes, in, end - i, static_cast<uint32_t>(r.outSrcX + i),
+                        step_x);
+                i = end;
             }
         }
     });

@@ -130,4 +130,24 @@ TEST_F(ScreenBlendSimd, ZoomsMatchTheScalarBytes) {
     }
 }
 
+TEST_F(ScreenBlendSimd, AdditiveStretchMatchesTheScalarBytes) {
+    std::mt19937 random(13);
+    // The source shrunk, kept and grown, with and without a mask (runs of 255 keep the target).
+    for (const int percent : {60, 100, 170}) {
+        const int dx = static_cast<int>(random() % 5) - 2;
+        CompareLevels(
+            "StretchBltAdd",
+            [&](CDirectDrawSurface& t, Pictures& p) {
+                t.StretchBltAdd(dx, 0, 1 + p.w * percent / 100, p.h, &p.a);
+            },
+            random);
+        CompareLevels(
+            "StretchBltAddMasked",
+            [&](CDirectDrawSurface& t, Pictures& p) {
+                t.StretchBltAddMasked(dx, 0, 1 + p.w * percent / 100, p.h, &p.a, p.map);
+            },
+            random);
+    }
+}
+
 }  // namespace
