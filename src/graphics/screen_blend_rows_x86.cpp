@@ -14,33 +14,6 @@ namespace graphics {
 #ifdef SORVELT_X86_SIMD
 namespace {
 
-// ---- byte mixing shared by the rows: ((255 - w) * a + w * b) >> 8 on every byte
-//
-// The bytes stay where they are: the even bytes of each 16-bit lane are masked out and the odd
-// ones shifted down, both mixed with the lane's weight, and the results put back by a shift and
-// a mask. The sum never passes 255 * 255, so 16 bits hold it exactly.
-
-// Sixteen bytes of a and b mixed by the weight of each 16-bit lane (both of its bytes).
-__attribute__((target("sse2"))) __m128i MixLanes(__m128i a, __m128i b, __m128i w) {
-    const __m128i low = _mm_set1_epi16(0x00FF);
-    const __m128i keep = _mm_sub_epi16(low, w);
-    const __m128i even = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(a, low), keep),
-                                       _mm_mullo_epi16(_mm_and_si128(b, low), w));
-    const __m128i odd = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(a, 8), keep),
-                                      _mm_mullo_epi16(_mm_srli_epi16(b, 8), w));
-    return _mm_or_si128(_mm_srli_epi16(even, 8), _mm_andnot_si128(low, odd));
-}
-
-__attribute__((target("avx2"))) __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
-    const __m256i low = _mm256_set1_epi16(0x00FF);
-    const __m256i keep = _mm256_sub_epi16(low, w);
-    const __m256i even = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), keep),
-                                          _mm256_mullo_epi16(_mm256_and_si256(b, low), w));
-    const __m256i odd = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(a, 8), keep),
-                                         _mm256_mullo_epi16(_mm256_srli_epi16(b, 8), w));
-    return _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_andnot_si256(low, odd));
-}
-
 __attribute__((target("sse2"))) __m128i Load16(const uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }

@@ -134,30 +134,17 @@ __attribute__((target("avx2"))) void BlendPixels8Avx2(uint8_t* dst, const uint8_
     if (_mm256_testz_si256(w32, w32)) {
         return;
     }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(w32, _mm256_set1_epi32(255))) == -1) {
+    const __m256i full = _mm256_set1_epi32(255);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(w32, full)) == -1) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
         return;
     }
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i full16 = _mm256_set1_epi16(255);
-    const __m256i w = _mm256_mullo_epi32(w32, _mm256_set1_epi32(0x01010101));
-    const __m256i block_zero = _mm256_cmpeq_epi64(w, zero);
-    const __m256i block_full = _mm256_cmpeq_epi64(w, _mm256_set1_epi32(-1));
+    const __m256i block_zero = _mm256_cmpeq_epi64(w32, _mm256_setzero_si256());
+    const __m256i block_full = _mm256_cmpeq_epi64(w32, full);
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const __m256i w_lo = _mm256_unpacklo_epi8(w, zero), w_hi = _mm256_unpackhi_epi8(w, zero);
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full16, w_lo)),
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), w_lo)),
-        8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full16, w_hi)),
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), w_hi)),
-        8);
-    __m256i r = _mm256_packus_epi16(lo, hi);
+    __m256i r = MixLanes(d, s, _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16)));
     r = _mm256_blendv_epi8(r, d, block_zero);
     r = _mm256_blendv_epi8(r, s, block_full);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), r);
@@ -169,7 +156,24 @@ __attribute__((target("avx2"))) __m256i LoadBytes8Avx2(const uint8_t* bytes) {
 
 __attribute__((target("avx2"))) void BlendRowMmx8888Avx2(uint8_t* dst, const uint8_t* src,
                                                          const uint8_t* weights, int n) {
+    // Runs of 32 transparent pixels are passed over and runs of 32 opaque ones copied whole.
+    const __m256i full = _mm256_set1_epi8(-1);
     int x = 0;
+    while (x + 32 <= n) {
+        const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + x));
+        if (_mm256_testz_si256(run, run)) {
+            x += 32;
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(run, full)) == -1) {
+            std::memcpy(dst + x * 4, src + x * 4, 32 * 4);
+            x += 32;
+            continue;
+        }
+        for (const int end = x + 32; x < end; x += 8) {
+            BlendPixels8Avx2(dst + x * 4, src + x * 4, LoadBytes8Avx2(weights + x));
+        }
+    }
     for (; x + 8 <= n; x += 8) {
         BlendPixels8Avx2(dst + x * 4, src + x * 4, LoadBytes8Avx2(weights + x));
     }

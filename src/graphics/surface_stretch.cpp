@@ -62,14 +62,17 @@ int StretchViews(const PixelView& dst, const PixelView& src, int dx, int dy, int
         column[static_cast<size_t>(i - cols.first)] =
             static_cast<int>(sx + int64_t{i} * sw / dw) * bytes;
     }
-    for (int j = rows.first; j < rows.end; ++j) {
-        const uint8_t* in = from.Row(static_cast<int>(sy + int64_t{j} * sh / dh));
-        uint8_t* out = dst.At(dx + cols.first, dy + j);
-        for (const int offset : column) {
-            std::memcpy(out, in + offset, static_cast<size_t>(bytes));
-            out += bytes;
+    graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
+        using F = decltype(traits);
+        for (int j = rows.first; j < rows.end; ++j) {
+            const uint8_t* in = from.Row(static_cast<int>(sy + int64_t{j} * sh / dh));
+            uint8_t* out = dst.At(dx + cols.first, dy + j);
+            for (const int offset : column) {
+                std::memcpy(out, in + offset, F::kBytes);
+                out += F::kBytes;
+            }
         }
-    }
+    });
     return 0;
 }
 

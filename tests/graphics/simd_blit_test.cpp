@@ -1,6 +1,7 @@
 // The vector forms of the per-frame 8888 blits must give the scalar bytes exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -14,16 +15,34 @@ using SimdBlit = graphics_test::BlendTest;
 
 enum class Op { kCopy, kKey, kAlpha, kBitBltAlpha };
 
+// Alpha runs long enough for whole vectors of transparent or opaque weights, and mixed ones.
+void FillLongAlphaRuns(CDirectDrawSurface& s, std::mt19937& random) {
+    CAlphaMap& plane = s.GetAlphaMap();
+    for (int y = 0; y < plane.GetHeight(); ++y) {
+        uint8_t* row = plane.GetRow(y);
+        for (int x = 0; x < plane.GetWidth();) {
+            const int kind = static_cast<int>(random() % 3);
+            const int end = std::min(plane.GetWidth(), x + 24 + static_cast<int>(random() % 49));
+            for (; x < end; ++x) {
+                row[x] = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+            }
+        }
+    }
+}
+
 // Draws one random blit of `op` at each vector level onto copies of the same destination and
 // compares every byte with the scalar result.
-void CompareLevels(Op op, bool mmx, std::mt19937& random) {
+void CompareLevels(Op op, bool mmx, bool long_runs, std::mt19937& random) {
     graphics::ScopedMmxFlag flag(mmx);
-    std::uniform_int_distribution<int> size(1, 70), pos(-20, 60);
+    std::uniform_int_distribution<int> size(1, long_runs ? 140 : 70), pos(-20, 60);
     const int sw = size(random), sh = size(random) / 4 + 1, dw = size(random), dh = 24;
     CDirectDrawSurface src;
     src.Create(sw, sh, kSurfaceSystemMemory, kSurfaceFormat8888);
     graphics_test::FillRandom(src, random);
     graphics_test::FillMixedAlpha(src, random);
+    if (long_runs) {
+        FillLongAlphaRuns(src, random);
+    }
     for (int x = 0; x < sw; x += 2) {
         src.FillRect(x, 0, 1, sh, 0, 255, 0);  // colour-key columns
     }
@@ -67,9 +86,11 @@ TEST_F(SimdBlit, EveryLevelGivesTheScalarBytes) {
     for (int i = 0; i < 400; ++i) {
         for (Op op : {Op::kCopy, Op::kKey, Op::kAlpha, Op::kBitBltAlpha}) {
             for (bool mmx : {true, false}) {
-                CompareLevels(op, mmx, random);
-                if (HasFatalFailure()) {
-                    return;
+                for (bool long_runs : {false, true}) {
+                    CompareLevels(op, mmx, long_runs, random);
+                    if (HasFatalFailure()) {
+                        return;
+                    }
                 }
             }
         }
