@@ -9,6 +9,16 @@ namespace {
 
 constexpr int kLastProgress = 1023;
 
+// The map value plus the progress, brought into 0 to 1023 as each mode reads the clamp table.
+int ClampedSum(int mode, int map, int b) {
+    const int e = map + b;
+    if (mode == 0) {
+        // A sum outside the map's range counts as too large.
+        return e < 0 || e > kLastProgress ? kLastProgress : e;
+    }
+    return e <= 0 ? 0 : e >= 1024 ? kLastProgress : e;
+}
+
 }  // namespace
 
 CUpdateCircle::CUpdateCircle(int width, int height) : CMaskWipe("CUpdateCircle", width, height) {
@@ -47,14 +57,7 @@ int CUpdateCircle::Progress(int mode, uint32_t elapsed, uint32_t duration) {
 }
 
 uint8_t CUpdateCircle::BlockValue(const CEffectTables& tables, int mode, int map, int b) {
-    int e = map + b;
-    if (mode == 0) {
-        // A sum outside the map's range counts as too large.
-        e = e < 0 || e > kLastProgress ? kLastProgress : e;
-    } else {
-        e = e <= 0 ? 0 : e >= 1024 ? kLastProgress : e;
-    }
-    return tables.clamp[static_cast<size_t>(e) * 1024];
+    return tables.clamp[static_cast<size_t>(ClampedSum(mode, map, b)) * 1024];
 }
 
 int CUpdateCircle::OnDraw() {
@@ -76,12 +79,22 @@ void CUpdateCircle::BuildMask(int b) {
     const std::vector<int16_t>& map = mode_ == 0 ? tables.ring_value : tables.centred_angle;
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
+    const int mode = mode_;
+    // The clamp table's entries for this frame, read once rather than once per block: they
+    // lie 1024 bytes apart.
+    uint8_t values[kLastProgress + 1];
+    for (int e = 0; e <= kLastProgress; ++e) {
+        values[e] = tables.clamp[static_cast<size_t>(e) * 1024];
+    }
     for (int y = 0; y < height; y += kBlock) {
         uint8_t* first_row = mask_.GetRow(y);
-        for (int x = 0; x < width; x += kBlock) {
-            const int columns = width - x < kBlock ? width - x : kBlock;
-            const int value = BlockValue(tables, mode_, map[static_cast<size_t>(y) * width + x], b);
-            std::memset(first_row + x, value, columns);
+        const int16_t* map_row = map.data() + static_cast<size_t>(y) * width;
+        int x = 0;
+        for (; x + kBlock <= width; x += kBlock) {
+            std::memset(first_row + x, values[ClampedSum(mode, map_row[x], b)], kBlock);
+        }
+        if (x < width) {
+            std::memset(first_row + x, values[ClampedSum(mode, map_row[x], b)], width - x);
         }
         // The block's other rows are the same as its first.
         for (int row = y + 1; row < y + kBlock && row < height; ++row) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "effects/update_blind.h"
 #include "effects/update_circle.h"
@@ -146,6 +147,33 @@ TEST(CircleTest, BlocksAtTheEndsOfBothModes) {
     EXPECT_EQ(CUpdateCircle::BlockValue(tables, 1, 0, CUpdateCircle::Progress(1, 1500, 1000)), 255);
     EXPECT_EQ(CUpdateCircle::Progress(1, 1499, 1000), 1022);
     EXPECT_EQ(CUpdateCircle::Progress(1, 1500, 1000), 1023);
+}
+
+TEST_F(MaskTransitionTest, EveryMaskBlockHoldsTheValueOfItsFirstPixel) {
+    constexpr int kW = 30, kH = 14;  // blocks cut at the right and at the bottom
+    MakeSurfaces(kSurfaceFormat8888, kW, kH);
+    GetEffectTables().Build(kW, kH);
+    const CEffectTables& tables = GetEffectTables();
+    CUpdateCircle circle(kW, kH);
+    for (const int mode : {0, 1}) {
+        clock_.Set(kStart);
+        ASSERT_TRUE(circle.Start(1000, mode, &target_, &old_, &new_, &owner_, Done()));
+        FrameAt(200);
+        const int b = CUpdateCircle::Progress(mode, 200, 1000);
+        const std::vector<int16_t>& map = mode == 0 ? tables.ring_value : tables.centred_angle;
+        std::set<int> seen;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const int corner = y / CUpdateCircle::kBlock * CUpdateCircle::kBlock * kW +
+                                   x / CUpdateCircle::kBlock * CUpdateCircle::kBlock;
+                const int value = circle.GetMask().GetRow(y)[x];
+                ASSERT_EQ(value, CUpdateCircle::BlockValue(tables, mode, map[corner], b))
+                    << "mode " << mode << " at " << x << ", " << y;
+                seen.insert(value);
+            }
+        }
+        EXPECT_GT(seen.size(), 2u) << "mode " << mode;  // old, new and mixed blocks
+    }
 }
 
 TEST_F(MaskTransitionTest, TheAngleWipeLastsOneAndAHalfTimesItsDuration) {
