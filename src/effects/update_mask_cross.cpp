@@ -5,6 +5,7 @@
 #include "core/engine_time.h"
 #include "effects/locked_screens.h"
 #include "graphics/alpha_map.h"
+#include "graphics/byte_runs.h"
 #include "graphics/direct_draw_surface.h"
 
 namespace {
@@ -49,35 +50,33 @@ Side SideOf(uint32_t m, uint32_t threshold) {
     return m - threshold >= kEdgeWidth ? Side::kFirst : Side::kEdge;
 }
 
-// Mask bytes are checked this many at a time while a run goes on.
-constexpr int kScanBlock = 16;
+// The mask values of each side at threshold t, lowest and highest.
+struct SideRange {
+    uint8_t low, high;
+};
 
-// Whether every byte of the block lies on `side`: simple reductions the compiler takes a
-// vector at a time.
-bool BlockOnSide(const uint8_t* mask, Side side, uint32_t threshold) {
-    uint8_t low = 255, high = 0;
-    for (int i = 0; i < kScanBlock; ++i) {
-        low = mask[i] < low ? mask[i] : low;
-        high = mask[i] > high ? mask[i] : high;
+SideRange RangeOf(Side side, uint32_t threshold) {
+    switch (side) {
+        case Side::kSecond:
+            return {0, static_cast<uint8_t>(threshold)};
+        case Side::kFirst:
+            return {static_cast<uint8_t>(threshold + kEdgeWidth), 255};
+        case Side::kEdge:
+            break;
     }
-    return side == Side::kSecond ? high <= threshold
-                                 : side == Side::kFirst && low >= threshold + kEdgeWidth;
+    const uint32_t high = threshold + kEdgeWidth - 1;
+    return {static_cast<uint8_t>(threshold + 1), static_cast<uint8_t>(high < 255 ? high : 255)};
 }
 
 // Runs of whole pixels are copied at once; only the pixels of the soft edge are mixed.
 template <class F>
 void WipeRow(uint8_t* out, const uint8_t* first, const uint8_t* second, const uint8_t* mask,
-             int width, uint32_t threshold) {
+             int width, uint32_t threshold, graphics::CountInRangeFn count_in_range) {
     int x = 0;
     while (x < width) {
         const Side side = SideOf(mask[x], threshold);
-        int end = x + 1;
-        while (end + kScanBlock <= width && BlockOnSide(mask + end, side, threshold)) {
-            end += kScanBlock;
-        }
-        while (end < width && SideOf(mask[end], threshold) == side) {
-            ++end;
-        }
+        const SideRange range = RangeOf(side, threshold);
+        const int end = x + count_in_range(mask + x, width - x, range.low, range.high);
         const size_t at = static_cast<size_t>(x) * F::kBytes;
         const size_t bytes = static_cast<size_t>(end - x) * F::kBytes;
         if (side == Side::kSecond) {
@@ -148,9 +147,10 @@ void CUpdateMaskCross::Draw(uint32_t threshold) {
         }
         graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
             using F = decltype(format);
+            const graphics::CountInRangeFn count_in_range = graphics::SelectCountInRange();
             for (int y = 0; y < height; ++y) {
                 WipeRow<F>(screens.Row(0, y), screens.Row(1, y), screens.Row(2, y),
-                           mask_->GetRow(y), width, threshold);
+                           mask_->GetRow(y), width, threshold, count_in_range);
             }
         });
     }
