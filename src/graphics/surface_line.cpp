@@ -89,7 +89,7 @@ int CDirectDrawSurface::DrawLineMasked(int x1, int y1, int x2, int y2, int level
         using F = decltype(traits);
         WalkLine(x1, y1, x2, y2, [&](int x, int y) {
             if (!Blocks(mask, x, y)) {
-                uint8_t* at = view.At(x, y);
+                uint8_t* at = view.Row(y) + x * F::kBytes;
                 F::Store(at, LightenPoint<F>(F::Load(at), l, weights));
             }
         });
