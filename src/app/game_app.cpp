@@ -5,6 +5,8 @@ CGameApp::CGameApp() {
     game_main_->SetYesNoBox(&yes_no_);
     title_.SetExtraModes(&mode_cg_, &mode_scene_, &mode_sound_);
     variables_.SetViewerHooks(&viewers_);
+    game_main_->SetScreen(script::GameScreenId::kBacklog, &history_);
+    game_main_->SetScreen(script::GameScreenId::kTarot, &tarot_);
     CreateArchives();
 }
 

@@ -30,12 +30,14 @@
 #include "graphics/sprite_files.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
+#include "screens/history.h"
 #include "screens/mode_cg.h"
 #include "screens/mode_remix.h"
 #include "screens/mode_scene.h"
 #include "screens/mode_sound.h"
 #include "screens/panic_manager.h"
 #include "screens/system_button_manager.h"
+#include "screens/tarot.h"
 #include "screens/time_wait.h"
 #include "screens/title.h"
 #include "screens/yes_no_manager.h"
@@ -227,6 +229,8 @@ class CGameApp : public CKLVApp,
     CTimeWait& GetTimeWait() { return time_wait_; }
     CPanicManager& GetPanic() { return panic_; }
     CTitle& GetTitle() { return title_; }
+    CHistory& GetHistory() { return history_; }
+    CTarot& GetTarot() { return tarot_; }
     CModeCg& GetModeCg() { return mode_cg_; }
     CModeScene& GetModeScene() { return mode_scene_; }
     CModeSound& GetModeSound() { return mode_sound_; }
@@ -296,7 +300,9 @@ class CGameApp : public CKLVApp,
     std::unique_ptr<CGameMain> game_main_ = std::make_unique<CGameMain>(
         *this, script_parser_, variables_, read_marks_, system_buttons_, viewers_);
     CTitle title_{*this, variables_, time_wait_, [this] { SetQuitState(1); }};  // 40
-    // 41 to 44 screens
+    // 41 and 42 screens
+    CHistory history_{*this};                                           // 43
+    CTarot tarot_{*this, yes_no_};                                      // 44
     CModeSound mode_sound_{*this, variables_, title_};                  // 45
     CModeCg mode_cg_{*this, variables_, title_};                        // 46
     CModeScene mode_scene_{*this, variables_, title_};                  // 47

@@ -109,6 +109,10 @@ int CGameApp::DoAction(int id, int pressed) {
         case 6:
             game.SetSkipMode(game.GetSkipMode() == 1 ? 0 : 1);
             break;
+        case 14:
+        case 15:
+            game.OpenBacklog();
+            break;
         case 18:
             RequestClose();
             break;
@@ -134,8 +138,8 @@ int CGameApp::DoAction(int id, int pressed) {
             break;
         default:
             // TODO(screens): 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration,
-            // 14 and 15 back log, 17 return to the title, 24 the save made at the last choice
-            // and 27 voice replay open their screens. 11, 12, 16 and 19 do nothing.
+            // 17 return to the title, 24 the save made at the last choice and 27 voice replay
+            // open their screens. 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

@@ -3,11 +3,12 @@
 #include "app/game_app.h"
 
 void CGameApp::AbortGameScreens() {
-    // TODO(screens): the configuration, the tarot pick, the save/load screen and the back log
-    // are aborted here too.
+    // TODO(screens): the configuration and the save/load screen are aborted here too.
+    tarot_.Abort();
     mode_cg_.Abort();
     mode_scene_.Abort();
     mode_sound_.Abort();
+    history_.Abort();
 }
 
 void CGameApp::OpenReturnScreen(int scene_mode) {

@@ -163,8 +163,8 @@ int CScriptCommands::TarotDel(CGameMain& game, const SCommandArgs&) {
     return kScriptDone;
 }
 
-int CScriptCommands::TarotRun(CGameMain&, const SCommandArgs&) {
-    // TODO(screens): the tarot pick opens over the game with the six slots.
+int CScriptCommands::TarotRun(CGameMain& game, const SCommandArgs&) {
+    game.OpenScreenWhenReady(script::GameScreenId::kTarot);
     return kScriptScreenOpened;
 }
 

@@ -26,11 +26,8 @@ int CGameMain::PushBacklog(const SMessageWindow& window) {
     copy.style.vertical = 0;
     copy.layout.vertical = 0;
     // The engine keeps these settings afterwards, as the screen that reads the log expects.
-    CMessageText& text = app_.GetMessageText();
-    text.SetVertical(0);
-    text.SetFontByName(kBacklogFace);
-    text.SetAlign(0);
-    text.RelayoutAtSize(copy.layout, kBacklogTextSize);
+    ResetMessageFont(0);
+    app_.GetMessageText().RelayoutAtSize(copy.layout, kBacklogTextSize);
     copy.x = 0;
     copy.y = 0;
     backlog_.count = backlog_.count < kShownEntries ? backlog_.count + 1 : kShownEntries;
@@ -40,15 +37,41 @@ int CGameMain::PushBacklog(const SMessageWindow& window) {
     return 1;
 }
 
-const SMessageWindow* CGameMain::GetBacklogEntry(int i) const {
+int CGameMain::ResetMessageFont(int vertical) {
+    CMessageText& text = app_.GetMessageText();
+    text.SetVertical(vertical);
+    text.SetFontByName(kBacklogFace);
+    text.SetAlign(0);
+    return 1;
+}
+
+int CGameMain::OpenBacklog() {
+    constexpr int kCollectionMode = 4;
+    if (IsMovieBlocking() || scene_mode_ == kCollectionMode || !IsRunning() || IsYesNoOpen() ||
+        layer_effects_running_) {
+        return 0;
+    }
+    return OpenOverGame(script::GameScreenId::kBacklog);
+}
+
+int CGameMain::BacklogSlot(int i) const {
     const int ring = backlog_.ring_position;
     if (i < 0 || i >= backlog_.count || backlog_.count > kShownEntries || ring < 0 ||
         ring >= kBacklogEntries) {
-        return nullptr;
+        return -1;
     }
     // Once the ring is full its oldest slot, the one the next push fills, is not shown.
-    const int slot = backlog_.count < kShownEntries ? i : (ring + 1 + i) % kBacklogEntries;
-    return &backlog_.windows[slot];
+    return backlog_.count < kShownEntries ? i : (ring + 1 + i) % kBacklogEntries;
+}
+
+const SMessageWindow* CGameMain::GetBacklogEntry(int i) const {
+    const int slot = BacklogSlot(i);
+    return slot < 0 ? nullptr : &backlog_.windows[slot];
+}
+
+const char* CGameMain::GetBacklogVoice(int i, int k) const {
+    const int slot = BacklogSlot(i);
+    return slot < 0 || k < 0 || k >= kBacklogVoices ? nullptr : backlog_.voices[slot][k];
 }
 
 int CGameMain::GetPageVoice(int k, char* buffer, int size) const {

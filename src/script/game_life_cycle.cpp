@@ -94,6 +94,7 @@ int CGameMain::InitGame(const char* script) {
     movie_active_ = 0;
     layer_effects_running_ = 0;
     std::memset(&backlog_, 0, sizeof backlog_);
+    pending_screen_ = -1;
     ApplySoundVolumes();
     ResetWindowStyles();
     CMessageText& text = app_.GetMessageText();

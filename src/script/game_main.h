@@ -17,6 +17,7 @@
 #include "graphics/dib.h"
 #include "graphics/direct_draw_surface.h"
 #include "script/game_records.h"
+#include "script/game_screen.h"
 #include "script/game_settings.h"
 #include "script/message_text.h"
 #include "script/message_window.h"
@@ -219,6 +220,8 @@ class CGameMain : public CGameTask {
     // Jumps to the picked slot's target; the tarot result becomes 1 for kind 6, else i + 1.
     int JumpTarotSlot(int i);
     int GetTarotResult() const { return tarot_result_; }
+    // Opens the tarot pick over the game: 0 while the game is not listed or layer effects run.
+    int OpenTarot();
     int GetSaveScreenFlag() const { return save_screen_; }
 
     // ---- back log
@@ -230,6 +233,27 @@ class CGameMain : public CGameTask {
     int RecordPageVoice(int channel, const char* file);
     // The back log's entry i, oldest shown first; null outside 0..count - 1.
     const SMessageWindow* GetBacklogEntry(int i) const;
+    // Voice name k (0..13) of entry i, empty when none was played; null outside the entries.
+    // The names are recorded cut to fit, so each is terminated within its field.
+    const char* GetBacklogVoice(int i, int k) const;
+    int GetBacklogCount() const { return backlog_.count; }
+    // Opens the back-log screen over the game: 0 while a movie that plays once runs, in scene
+    // mode 4, while the game is not listed, a question is open or layer effects run, and when
+    // the back log is empty.
+    int OpenBacklog();
+    // The text engine as the back log draws its snapshots: the back log's face, left-aligned,
+    // with the given writing direction.
+    int ResetMessageFont(int vertical);
+
+    // ---- screens over the game
+    // The screen the game opens for `id`; none leaves it unopened.
+    void SetScreen(script::GameScreenId id, script::GameScreen* screen);
+    // Opens the screen now, or as soon as the game can hand over to it (layer effects still
+    // settling): the script waits for it meanwhile, so its branch is the one the player
+    // picks. 1 opened or waiting; 0 when no such screen is there.
+    int OpenScreenWhenReady(script::GameScreenId id);
+    // The screen the script waits to open, -1 for none.
+    int GetPendingScreen() const { return pending_screen_; }
 
     // ---- highlight table: overlay masks of white light drawn over save thumbnails
     // Reads the table (no header line, at most 300 rows); a missing file leaves it empty.
@@ -355,6 +379,13 @@ class CGameMain : public CGameTask {
     void RestoreLayers(const script::SSaveFile& save);
     void RestoreVariables(const script::SSaveFile& save);
 
+    // The screen opened over the game with OnScreenReturn as its callback; the game task
+    // then leaves the list until it returns. 1 opened.
+    int OpenOverGame(script::GameScreenId id);
+    // The ring slot of back-log entry i, -1 outside the entries.
+    int BacklogSlot(int i) const;
+    // Another try at the screen the script waits for: 1 when one was waiting.
+    int OpenPendingScreen();
     // One frame of the player's requests (skip, auto, hidden buttons, questions).
     void ServeRequests();
     // One frame of an open text choice: hover, arrow keys, the pick.
@@ -475,4 +506,6 @@ class CGameMain : public CGameTask {
     std::unique_ptr<CObjectSurface> zoom_surfaces_[kMaxZoomLayers];
     IWeatherControl* weather_control_ = nullptr;
     script::YesNoBox* yes_no_box_ = nullptr;
+    script::GameScreen* screens_[static_cast<int>(script::GameScreenId::kCount)] = {};
+    int32_t pending_screen_ = -1;
 };

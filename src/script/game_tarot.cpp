@@ -57,3 +57,10 @@ int CGameMain::JumpTarotSlot(int i) {
     tarot_result_ = slot->kind == kSixthCard ? 1 : i + 1;
     return 1;
 }
+
+int CGameMain::OpenTarot() {
+    if (!IsRunning() || layer_effects_running_) {
+        return 0;
+    }
+    return OpenOverGame(script::GameScreenId::kTarot);
+}

@@ -50,6 +50,10 @@ void CGameMain::ServeRequests() {
 int CGameMain::OnUpdate() {
     ServeRequests();
     // TODO(yes/no box): pending questions (return to the title, quick save) are answered.
+    if (OpenPendingScreen()) {
+        AdvanceClickState();
+        return 0;
+    }
     if (choice_.choosing) {
         if (!windows_hidden_) {
             UpdateTextChoice();
