@@ -2,6 +2,9 @@
 
 #include "game_fixture.h"
 #include "platform/movie_stream.h"
+#include "screen_input.h"
+#include "screens/tarot.h"
+#include "screens/yes_no_manager.h"
 #include "script/message_text.h"
 
 namespace {
@@ -84,6 +87,43 @@ class SamplePlayTest : public testing_support::GameScenario {
         NextPage();
     }
 
+    // The tarot pick from its guide page: the card of the magician, taken through the
+    // question, and its branch.
+    void PlayTheTarot() {
+        ExpectStopAfter("tarot.txt", "選んでください。<KW>");
+        NextPage();
+        CTarot& tarot = app_.GetTarot();
+        for (int frames = 0; frames < 40 && !IsListed(tarot); ++frames) {
+            Frame();
+        }
+        ASSERT_TRUE(IsListed(tarot)) << "the tarot pick never ran";
+        int position = 0;
+        while (tarot.GetSlotAt(position) != 1) {
+            ++position;
+        }
+        // The magician's card lies at the position's corner (637, 224 for position 1 ...).
+        static constexpr int kCardX[] = {614, 637, 548, 348, 291, 396};
+        static constexpr int kCardY[] = {44, 224, 391, 424, 224, 61};
+        testing_support::MoveMouseOverScreens(kCardX[position] + 50, kCardY[position] + 80);
+        Frame();
+        EXPECT_EQ(tarot.GetSelected(), position);
+        testing_support::SendToScreens(platform::WM_LBUTTONDOWN);
+        testing_support::SendToScreens(platform::WM_LBUTTONUP);
+        Frame(8);  // the question fades in
+        ASSERT_EQ(app_.GetYesNo().IsShown(), 1);
+        testing_support::TapKey(platform::VK_LEFT);
+        testing_support::TapKey(platform::VK_RETURN);
+        for (int frames = 0; frames < 60 && !(game_->IsRunning() && !game_->GetKill()); ++frames) {
+            Frame();
+        }
+        Frame(2);
+        ExpectStopAfter("tarot.txt", "いい日だ。<KW>");
+        NextPage();
+    }
+    bool IsListed(CGameTask& task) {
+        return app_.GetTaskList().Contains(&task) && task.GetKill() == 0;
+    }
+
     void TearDown() override { platform::SetMovieDecoderThread(true); }
 
     testing_support::ScopedEnv use_sample_{"SORVELT_INSTALL_FILE",
@@ -164,6 +204,7 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     Frame(2);
     ExpectStopAfter("choices.txt", "押してください。<KW>");
     PlayTheChoices();
+    PlayTheTarot();
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_EQ(game_->GetWeatherSettings().leaves.on, 0);
