@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The processor time the game spends while it waits on a page: starts the program on the
-# installed sample game on a private Xvfb display, lets the first page appear in full, then
-# measures over SECONDS the CPU time of the program's main thread, of the whole program and of
-# the X server, each as a share of one core.
+# installed sample game on a private Xvfb display, waits until the first page stands still
+# (its opening transitions and the text's reveal are over: two screenshots half a second apart
+# are the same), then measures over SECONDS the CPU time of the program's main thread, of the
+# whole program and of the X server, each as a share of one core.
 # Usage: bench/idle_cpu.sh PROGRAM INSTALL-FILE [SECONDS]
 set -eu
 program=$1 install_file=$2 seconds=${3:-10}
@@ -16,7 +17,18 @@ export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir
 "$program" 2>"$workdir/stderr" &
 pid=$!
 wait_for_window "$pid" "$workdir"
-sleep 5  # the first page appears a character a frame, then waits
+still=
+for _ in $(seq 120); do
+    sleep 0.5
+    import -window "$window" "$workdir/before.png"
+    sleep 0.5
+    import -window "$window" "$workdir/after.png"
+    if [ "$(compare -metric AE "$workdir/before.png" "$workdir/after.png" null: 2>&1)" = 0 ]; then
+        still=1
+        break
+    fi
+done
+[ -n "$still" ] || { echo "the first page never stood still"; exit 1; }
 
 # utime + stime, in clock ticks, of a /proc stat file (the name in brackets may hold blanks).
 ticks() { sed 's/.*) //' "$1" | awk '{ print $12 + $13 }'; }
