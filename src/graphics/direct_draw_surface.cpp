@@ -1,6 +1,7 @@
 #include "graphics/direct_draw_surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "graphics/pixel_convert.h"
@@ -8,7 +9,16 @@
 #include "graphics/surface_registry.h"
 #include "platform/window_messages.h"
 
-CDirectDrawSurface::CDirectDrawSurface() {
+namespace {
+
+uint64_t NewWriteStamp() {
+    static std::atomic<uint64_t> stamps{0};
+    return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+CDirectDrawSurface::CDirectDrawSurface() : write_stamp_(NewWriteStamp()) {
     SetHandlerName("CDirectDrawSurface");
 }
 
@@ -18,6 +28,7 @@ CDirectDrawSurface::~CDirectDrawSurface() {
 
 void CDirectDrawSurface::AdoptStore(std::unique_ptr<graphics::PixelStore> store,
                                     uint32_t placement) {
+    NoteWrittenEverywhere();
     surface_ = std::move(store);
     desc_ = surface_->Describe();
     format_ = desc_.format;
@@ -126,6 +137,7 @@ bool CDirectDrawSurface::SwapPixels(std::unique_ptr<uint8_t[]>& bytes, size_t si
     if (!surface_ || !surface_->SwapBytes(bytes, size)) {
         return false;
     }
+    NoteWrittenEverywhere();
     desc_.pixels = surface_->Describe().pixels;
     pixels_ = desc_.pixels;
     return true;
@@ -142,6 +154,7 @@ void CDirectDrawSurface::Release() {
 }
 
 void CDirectDrawSurface::ReleaseSurface() {
+    NoteWrittenEverywhere();
     surface_.reset();
     pixels_ = nullptr;
     desc_.pixels = nullptr;
@@ -152,6 +165,11 @@ int CDirectDrawSurface::Restore() {
 }
 
 uint8_t* CDirectDrawSurface::Lock() {
+    NoteWrittenEverywhere();
+    return Pixels();
+}
+
+uint8_t* CDirectDrawSurface::Pixels() {
     if (format_ == kSurfaceFormatNone) {
         return GetBits();
     }
@@ -170,7 +188,7 @@ graphics::PixelView CDirectDrawSurface::LockView() {
 }
 
 bool CDirectDrawSurface::HasPixels() {
-    const bool pixels = Lock() != nullptr;
+    const bool pixels = Pixels() != nullptr;
     Unlock();
     return pixels;
 }
@@ -215,6 +233,42 @@ void CDirectDrawSurface::AddDirtyRect(int left, int top, int right, int bottom) 
 
 int CDirectDrawSurface::IsDirty() const {
     return (dirty_.left | dirty_.top | dirty_.right | dirty_.bottom) != 0 ? 1 : 0;
+}
+
+void CDirectDrawSurface::NoteWritten(const SurfaceRect& area) {
+    const SurfaceRect clipped{std::max(area.left, 0), std::max(area.top, 0),
+                              std::min(area.right, GetWidth()), std::min(area.bottom, GetHeight())};
+    write_stamp_ = NewWriteStamp();
+    platform::UniteRect(written_since_restore_, clipped);
+}
+
+void CDirectDrawSurface::NoteWrittenEverywhere() {
+    NoteWritten(SurfaceRect{0, 0, GetWidth(), GetHeight()});
+}
+
+int CDirectDrawSurface::RestoreFrom(CDirectDrawSurface* source) {
+    if (source == nullptr) {
+        return 3;
+    }
+    const int width = source->GetWidth();
+    const int height = source->GetHeight();
+    int result = 0;
+    if (source == restored_from_ && source->write_stamp_ == restored_stamp_ &&
+        graphics::IsPixelFormat(format_) && width == GetWidth() && height == GetHeight()) {
+        // Outside the area written since, this surface holds the source's pixels already.
+        const SurfaceRect area = written_since_restore_;
+        if (!area.empty()) {
+            result = Blt(area.left, area.top, area.right - area.left, area.bottom - area.top,
+                         source, area.left, area.top, 0);
+        }
+        AddDirtyRect(0, 0, width, height);
+    } else {
+        result = Blt(0, 0, width, height, source, 0, 0, 0);
+    }
+    written_since_restore_ = SurfaceRect{};
+    restored_from_ = result == 0 ? source : nullptr;
+    restored_stamp_ = source->write_stamp_;
+    return result;
 }
 
 int CDirectDrawSurface::FillRect(int x, int y, int w, int h, uint8_t red, uint8_t green,
@@ -299,7 +353,7 @@ int CDIB::CopyFromSurface(CDirectDrawSurface& surface) {
     if (surface.GetWidth() != width_ || surface.GetHeight() != height_) {
         return 1;
     }
-    const uint8_t* pixels = surface.Lock();
+    const uint8_t* pixels = surface.ReadPixels();
     if (!pixels || !bits_) {
         return 0;
     }

@@ -87,6 +87,18 @@ class CDirectDrawSurface : public CDIB {
     const SurfaceDesc* GetSurfaceDesc() const { return &desc_; }
     std::string GetFileName() const;
 
+    // ---- copies of a whole surface
+    // The pixels for reading only, or null; reading them leaves the surface's copy state
+    // below alone. Unlock afterwards.
+    const uint8_t* ReadPixels() { return Pixels(); }
+    // Blt mode 0 of the whole of `source` to (0, 0), with the same pixels and dirty rectangle
+    // as a result; when this surface already was such a copy of the same source and neither
+    // was written since, only the area written into this surface since is copied again.
+    // Every opening of the pixels for writing counts: the rectangle a blit drew (Blt,
+    // InnerAlphaBlt, BitBltAlpha), the whole surface for Lock and every other operation.
+    // Answers as Blt.
+    int RestoreFrom(CDirectDrawSurface* source);
+
     // ---- dirty rectangle
     void AddDirtyRect(int left, int top, int right, int bottom);
     void ClearDirtyRect() { dirty_ = SurfaceRect{}; }
@@ -187,13 +199,19 @@ class CDirectDrawSurface : public CDIB {
     int BltScreen(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy);
 
   private:
-    // The locked pixels as a view; its pixels are null when there is nothing to draw in
-    // (then the lock is already undone).
+    // The first pixel, or null; marks nothing written.
+    uint8_t* Pixels();
+    // The pixels are about to be written in `area` (clipped to the surface), or everywhere.
+    void NoteWritten(const SurfaceRect& area);
+    void NoteWrittenEverywhere();
+    // The locked pixels as a view, counted as written everywhere; its pixels are null when
+    // there is nothing to draw in (then the lock is already undone).
     graphics::PixelView LockView();
     // Takes a store for the surface and describes it.
     void AdoptStore(std::unique_ptr<graphics::PixelStore> store, uint32_t placement);
     // The pixels of this surface and of `source`, locked, when both can be blended or copied:
-    // neither format 0, the same format, both stores there.
+    // neither format 0, the same format, both stores there. Nothing counts as written: the
+    // caller notes the rectangle it draws.
     bool LockPair(CDirectDrawSurface& source, uint8_t*& dst, uint8_t*& src);
     void UnlockPair(CDirectDrawSurface& source);
     // The alpha blend of a rectangle checked to lie inside both surfaces; byte weights from
@@ -210,4 +228,11 @@ class CDirectDrawSurface : public CDIB {
     int primary_ = 0;
     SurfaceFormat format_ = kSurfaceFormatNone;
     SurfaceRect dirty_;
+    // Written since the last RestoreFrom.
+    SurfaceRect written_since_restore_;
+    // A stamp unique in the process, renewed at every write: equal stamps, equal pixels.
+    uint64_t write_stamp_;
+    // The source of the last RestoreFrom, and its stamp then.
+    const CDirectDrawSurface* restored_from_ = nullptr;
+    uint64_t restored_stamp_ = 0;
 };

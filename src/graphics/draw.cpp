@@ -126,7 +126,7 @@ void CDraw::Present() {
     }
     bool uploaded = true;
     if (area.left < area.right && area.top < area.bottom) {  // else a clean frame
-        const uint8_t* pixels = back_buffer_.Lock();
+        const uint8_t* pixels = back_buffer_.ReadPixels();
         uploaded = pixels != nullptr;
         if (uploaded && !present_all_) {
             // Rows drawn again with the pixels they had are on the screen already.

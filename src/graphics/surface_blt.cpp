@@ -86,8 +86,8 @@ bool CDirectDrawSurface::LockPair(CDirectDrawSurface& source, uint8_t*& dst, uin
     if (format_ != source.format_ || !graphics::IsPixelFormat(format_)) {
         return false;
     }
-    dst = Lock();
-    src = source.Lock();
+    dst = Pixels();
+    src = source.Pixels();
     if (!dst || !src) {
         UnlockPair(source);
         return false;
@@ -127,6 +127,7 @@ int CDirectDrawSurface::Blt(int dx, int dy, int w, int h, CDirectDrawSurface* so
         InnerAlphaBlt(r.outDstX, r.outDstY, r.outW, r.outH, source, r.outSrcX, r.outSrcY);
         return 0;
     }
+    NoteWritten(SurfaceRect{r.outDstX, r.outDstY, r.outDstX + r.outW, r.outDstY + r.outH});
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
         graphics::CopyRect<F>(
@@ -195,6 +196,7 @@ int CDirectDrawSurface::AlphaBlend(int dx, int dy, int w, int h, CDirectDrawSurf
     if (!LockPair(source, dst, src)) {
         return 1;
     }
+    NoteWritten(SurfaceRect{dx, dy, dx + w, dy + h});
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
         using F = decltype(traits);
         BlendRect<F>(dst + static_cast<ptrdiff_t>(dy) * desc_.pitch + dx * F::kBytes, desc_.pitch,

@@ -12,4 +12,19 @@ struct PixelRect {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// `into` widened to hold `add` too; an empty rectangle adds nothing.
+inline void UniteRect(PixelRect& into, const PixelRect& add) {
+    if (add.empty()) {
+        return;
+    }
+    if (into.empty()) {
+        into = add;
+        return;
+    }
+    into.left = add.left < into.left ? add.left : into.left;
+    into.top = add.top < into.top ? add.top : into.top;
+    into.right = add.right > into.right ? add.right : into.right;
+    into.bottom = add.bottom > into.bottom ? add.bottom : into.bottom;
+}
+
 }  // namespace platform

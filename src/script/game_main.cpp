@@ -120,7 +120,8 @@ int CGameMain::DrawScene(CDirectDrawSurface* target, int movie_mode) {
     }
     if (!movie_active_ && !layer_effects_running_) {
         if (target != nullptr && target != &dst_) {
-            target->Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
+            // Only what was drawn over the scene since the last frame is copied again.
+            target->RestoreFrom(&dst_);
         }
     } else {
         // The letterbox counts as running only while its bars still move, so bars left on

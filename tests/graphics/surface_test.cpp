@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 
 #include "graphics/present_callback.h"
 #include "platform/window_messages.h"
@@ -207,6 +209,60 @@ TEST(Surface, SwapPixelsExchangesTheMemoryOfTheSameSizeOnly) {
 
     CDirectDrawSurface empty;
     EXPECT_FALSE(empty.SwapPixels(other, size));
+}
+
+// RestoreFrom copies again only what was written since it last ran; whatever wrote into the
+// copy or into its source, the copy must come out equal to the source, all of it dirty.
+TEST(Surface, RestoreFromGivesTheSourceBackAfterEveryKindOfWrite) {
+    constexpr int kW = 48;
+    constexpr int kH = 20;
+    std::mt19937 random(5);
+    CDirectDrawSurface source, other, sprite, target;
+    for (CDirectDrawSurface* s : {&source, &other, &sprite, &target}) {
+        ASSERT_EQ(s->Create(kW, kH, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+        graphics_test::FillRandom(*s, random);
+    }
+    sprite.GetAlphaMap().Fill(255);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"an alpha blit", [&] { target.BitBltAlpha(3, 4, 10, 6, &sprite, 0, 0, 255); }},
+        {"a blend through Blt", [&] { target.Blt(30, 10, 9, 9, &sprite, 2, 2, 2); }},
+        {"a copy", [&] { target.Blt(-5, 12, 20, 20, &other, 0, 0, 0); }},
+        {"a colour-keyed copy", [&] { target.Blt(40, 0, 8, 20, &other, 1, 0, 1); }},
+        {"two blits far apart",
+         [&] {
+             target.InnerAlphaBlt(0, 0, 4, 4, &sprite, 0, 0);
+             target.InnerAlphaBlt(44, 16, 4, 4, &sprite, 0, 0);
+         }},
+        {"a fill", [&] { target.FillRect(5, 5, 3, 3, 255, 0, 0); }},
+        {"a lock", [&] { std::memset(target.Lock() + 7, 0x5A, 9); }},
+        {"a line", [&] { target.DrawLine(0, 0, 47, 19, 200); }},
+        {"the source filled", [&] { source.FillRect(20, 1, 6, 6, 0, 0, 255); }},
+        {"the source locked", [&] { source.Lock()[3] ^= 0xFF; }},
+        {"another source in between", [&] { target.RestoreFrom(&other); }},
+        {"the copy made again",
+         [&] {
+             target.Release();
+             target.Create(kW, kH, kSurfaceSystemMemory, kSurfaceFormat8888);
+         }},
+    };
+    ASSERT_EQ(target.RestoreFrom(&source), 0);
+    const size_t bytes = static_cast<size_t>(target.GetPitch()) * kH;
+    for (const auto& c : cases) {
+        c.write();
+        target.ClearDirtyRect();
+        ASSERT_EQ(target.RestoreFrom(&source), 0) << c.what;
+        EXPECT_EQ(std::memcmp(target.ReadPixels(), source.ReadPixels(), bytes), 0) << c.what;
+        SurfaceRect dirty;
+        target.GetDirtyRect(&dirty);
+        EXPECT_TRUE(dirty.left == 0 && dirty.top == 0 && dirty.right == kW && dirty.bottom == kH)
+            << c.what;
+    }
+    // Without a source nothing is copied, as Blt answers.
+    EXPECT_EQ(target.RestoreFrom(nullptr), 3);
 }
 
 TEST(Surface, CopyFromDibConvertsAndChecksTheSize) {
