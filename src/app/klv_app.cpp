@@ -113,12 +113,14 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     // renderer's own start-up, which they would slow down; their first reader waits for them.
     EffectTablesBuild effect_tables(width, height);
     window_.GetDispatcher().Add(draw_.GetBackBuffer());
-    sound_.Init(window_.GetHandle());
     window_.GetDispatcher().Add(&sound_);
     window_.GetDispatcher().Add(&GetGlobalMouse());
     window_.SetClientSize(width, height);
     window_.Center();
     window_.Show(platform::SW_SHOW);
+    // The audio device opens once the window shows: nothing plays before the main loop, and
+    // the player sees the window without waiting for the sound driver.
+    sound_.Init(window_.GetHandle());
     MainLoop();
     window_.Destroy();
     return 0;
