@@ -109,6 +109,13 @@ int CGameApp::DoAction(int id, int pressed) {
         case 6:
             game.SetSkipMode(game.GetSkipMode() == 1 ? 0 : 1);
             break;
+        case 10:
+            // The loaded scene fades in over the screen; a failed load keeps the game and
+            // its screen as they were.
+            if (game.LoadQuickSave()) {
+                game.FadeInFromScreen();
+            }
+            break;
         case 14:
         case 15:
             game.OpenBacklog();
@@ -132,14 +139,16 @@ int CGameApp::DoAction(int id, int pressed) {
             game.CancelSkip();
             GetWindow().Show(platform::SW_MINIMIZE);
             break;
+        case 24:
+            game.LoadChoiceSave();
+            break;
         case 28:
             game.SetMasterMute(game.GetMasterMute() == 1 ? 0 : 1);
             game.ApplySoundVolumes();
             break;
         default:
-            // TODO(screens): 7 save, 8 load, 9 quick save, 10 quick load, 13 configuration,
-            // 17 return to the title, 24 the save made at the last choice and 27 voice replay
-            // open their screens. 11, 12, 16 and 19 do nothing.
+            // TODO(screens): 7 save, 8 load, 9 quick save, 13 configuration, 17 return to the
+            // title and 27 voice replay open their screens. 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

@@ -46,7 +46,7 @@ int CGameApp::MainLoop() {
             }
         }
     }
-    game_main_->SaveSystemData("option.dat");
+    game_main_->SaveSystemData(kSystemFileName);
     game_main_->SetSceneMode(0);
     Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
 #include "script/message_text.h"
+#include "script/save_file.h"
 #include "script/script_commands.h"
 #include "script/slot_target.h"
 
@@ -114,7 +115,8 @@ int CScriptCommands::SltRun(CGameMain& game, const SCommandArgs& args) {
     } else if (game.GetSkipMode()) {
         game.resume_skip_after_choice_ = 1;
     }
-    // TODO(save files): in scene mode 0 the state at the choice is written to "save_sel.sav".
+    // The state at the choice, which the player may load again (scene mode 0 only).
+    game.SaveGame(script::kChoiceSaveName);
     return kScriptScreenOpened;
 }
 

@@ -13,6 +13,7 @@
 #include "script/message_text.h"
 #include "script/movie_player.h"
 #include "script/name_list.h"
+#include "script/save_file.h"
 #include "script/script_parser.h"
 #include "script/system_buttons.h"
 #include "script/variable_manager.h"
@@ -24,9 +25,7 @@ namespace {
 constexpr char kFirstScript[] = "main.txt";
 constexpr uint32_t kStartFadeMs = 1000;
 constexpr char kVariableTable[] = "variable.csv";
-constexpr char kChoiceSave[] = "save_sel.sav";
 constexpr char kReadMarks[] = "kidoku.dat";
-constexpr char kSystemFile[] = "option.dat";
 constexpr char kWindowFrame[] = "frame.png";
 constexpr char kNamePlates[] = "name.png";
 constexpr char kNameList[] = "name.csv";
@@ -40,7 +39,7 @@ constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりま�
 int CGameMain::LoadSettings() {
     SetDefaultSettings();
     LoadVariables();
-    LoadSystemData(kSystemFile);
+    LoadSystemData(kSystemFileName);
     if (settings_[SGameSettings::kWindowed] != 1) {
         app_.SetWindowMode(1);
     }
@@ -59,11 +58,13 @@ int CGameMain::Start(const char* script, const char* save_file) {
     app_.GetDrawMessage().Start(BackBuffer());
     system_buttons_.Open(BackBuffer());
     hide_system_buttons_request_ = 0;
-    if (save_file == nullptr) {
+    // A file that cannot be loaded (logged) starts the new game instead, on fresh variables.
+    const bool loaded = save_file != nullptr && LoadGame(save_file) == 1;
+    if (!loaded) {
         // Every variable back to its declared value; the system file then brings back the
         // global ones, the settings and the seen pictures.
         LoadVariables();
-        LoadSystemData(kSystemFile);
+        LoadSystemData(kSystemFileName);
     }
     CancelSkip();
     CancelAutoMode();
@@ -72,9 +73,9 @@ int CGameMain::Start(const char* script, const char* save_file) {
     UpdateButtonCaption();
     SetLetterbox(0, 1);
     // The first bar button shows only for a loaded game whose script had shown it.
-    system_buttons_.SetButtonVisible(0, save_file != nullptr && system_icons_ == 1 ? 1 : 0);
+    system_buttons_.SetButtonVisible(0, loaded && system_icons_ == 1 ? 1 : 0);
     SetTimedWait(0);
-    DeleteSaveFile(kChoiceSave);
+    DeleteSaveFile(script::kChoiceSaveName);
     app_.LoadSurface(kChoiceSheet, &spare_[8], nullptr);
     DrawSceneTo(&dst_);
     if (CDirectDrawSurface* back = BackBuffer()) {
@@ -201,7 +202,7 @@ int CGameMain::ReturnToTitle() {
     EndGame();
     Finish();
     app_.OpenReturnScreen(scene_mode_);
-    SaveSystemData(kSystemFile);
+    SaveSystemData(kSystemFileName);
     return 0;
 }
 

@@ -265,9 +265,10 @@ class CGameMain : public CGameTask {
     int DrawHighlight(CDirectDrawSurface* target, const char* picture);
 
     // ---- transitions
-    // Starts the transition from Src to Dst on the back buffer with this task as owner and
-    // OnScreenReturn as callback, then takes this task out of the list until it returns:
-    // 1. 0 when it could not start: the task stays and shows Dst.
+    // Starts the transition from Src to Dst (or the request's own pictures) on the back
+    // buffer with this task as owner and OnScreenReturn as callback, then takes this task out
+    // of the list until it returns: 1. 0 when it could not start: the task stays and shows
+    // Dst.
     int RunTransition(script::TransitionRequest request);
 
     // ---- life cycle
@@ -325,6 +326,10 @@ class CGameMain : public CGameTask {
     // Scene mode 0 only: "saveq.sav" and "save_sel.sav".
     int LoadQuickSave();
     int LoadChoiceSave();
+    // The scene fades in over what the screen shows for 1000 ms (after a quick load); the
+    // task waits outside the list until the fade hands it back. 1, or 0 when it could not
+    // start.
+    int FadeInFromScreen();
 
     // ---- script position
     // 1 loaded (or nothing to do); 0 when the script cannot be read: the running script stays.
@@ -378,6 +383,11 @@ class CGameMain : public CGameTask {
     void RestoreWindows(const script::SSaveFile& save);
     void RestoreLayers(const script::SSaveFile& save);
     void RestoreVariables(const script::SSaveFile& save);
+    // After a load: the script channels from their slots, a looping movie from its record,
+    // the weather from its settings.
+    void ReplaySoundSlots();
+    void ReplayMovie();
+    void RestartWeather();
 
     // The screen opened over the game with OnScreenReturn as its callback; the game task
     // then leaves the list until it returns. 1 opened.

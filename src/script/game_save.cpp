@@ -23,8 +23,6 @@
 namespace {
 
 constexpr char kSaveFolder[] = "save";
-constexpr char kQuickSave[] = "saveq.sav";
-constexpr char kChoiceSave[] = "save_sel.sav";
 // Far above any game's file (a few hundred variables make it about 300 KB).
 constexpr size_t kSaveFileLimit = 64u << 20;
 constexpr char kSpeakerOpen[] = "【";
@@ -197,7 +195,7 @@ int CGameMain::SaveGame(const char* name) {
     if (scene_mode_ != 0) {
         return 0;
     }
-    // TODO(system file): "option.dat" is written first.
+    SaveSystemData(kSystemFileName);
     char path[core::kPathSize];
     if (!SaveFilePath(name, path)) {
         LogSave("not saved", name != nullptr ? name : "", "not a bare file name");
@@ -350,7 +348,7 @@ int CGameMain::LoadGame(const char* name) {
         SetSkipMode(0);
     }
     CancelAutoMode();
-    // TODO(system file): "option.dat" is written here and read back after the load.
+    SaveSystemData(kSystemFileName);
     auto save = std::make_unique<script::SSaveFile>();
     if (!ReadSaveFile(name, *save)) {
         return 0;  // the running game goes on unchanged
@@ -364,34 +362,40 @@ int CGameMain::LoadGame(const char* name) {
     tarot_result_ = save->tarot_result;
     mask_choice_ = save->mask_choice;
     choice_layout_ = save->choice_layout;
-    // TODO(choices): the mask choice's hit and hover pictures are loaded again.
+    // The pictures from the staging record: each setter clears the name it is given first.
+    SetMaskHitPicture(save->mask_choice.hit_name);
+    for (int i = 0; i < kMaskSlots; ++i) {
+        const SSelectMaskSlot& slot = save->mask_choice.slots[i];
+        SetMaskHover(i, slot.hover_name, slot.hover_x, slot.hover_y);
+    }
     RestoreWindows(*save);
     RestoreLayers(*save);
     std::memcpy(sound_slots_, save->sound_slots, sizeof sound_slots_);
-    // TODO(sound channels): each slot's stream is reloaded, its volumes applied, and a looping
-    // channel replays from its loop point (paused or silently fading as saved).
+    ReplaySoundSlots();
     weather_ = save->weather;
     SetFace(save->face_name[0] != '\0' ? save->face_name : nullptr, save->face_scale);
     RestoreVariables(*save);
     system_icons_ = save->system_icons;
     save_screen_ = save->save_screen;
     movie_ = save->movie;
-    // TODO(movies): a looping movie plays again from its record, paused when saved paused.
+    ReplayMovie();
     system_buttons_.SetButtonVisible(0, system_icons_ == 1 ? 1 : 0);
     UpdateButtonCaption();
-    // TODO(weather): running weather starts again from the restored settings.
+    RestartWeather();
     key_wait_ = choice_.choosing || mask_choice_.selecting || save_screen_ ? 0 : 1;
     read_marks_.RecountStops(save->script_name, read_position_);
-    if (std::strcmp(name, kChoiceSave) != 0) {
-        DeleteSaveFile(kChoiceSave);
+    if (std::strcmp(name, script::kChoiceSaveName) != 0) {
+        DeleteSaveFile(script::kChoiceSaveName);
     }
+    // The globals, settings and CG-seen bits written before the load come back.
+    LoadSystemData(kSystemFileName);
     return 1;
 }
 
 int CGameMain::LoadQuickSave() {
-    return scene_mode_ == 0 ? LoadGame(kQuickSave) : 0;
+    return scene_mode_ == 0 ? LoadGame(script::kQuickSaveName) : 0;
 }
 
 int CGameMain::LoadChoiceSave() {
-    return scene_mode_ == 0 ? LoadGame(kChoiceSave) : 0;
+    return scene_mode_ == 0 ? LoadGame(script::kChoiceSaveName) : 0;
 }

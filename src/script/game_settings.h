@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// The system file in the folder "sys" that keeps the settings, the global variables and the
+// seen pictures.
+inline constexpr char kSystemFileName[] = "option.dat";
+
 struct SGameSettings {
     static constexpr int kWordCount = 56;
 

@@ -19,6 +19,10 @@
 
 namespace script {
 
+// The quick save, written and read by the quick save and quick load actions.
+constexpr char kQuickSaveName[] = "saveq.sav";
+// The save written at each choice; a new game and every other load delete it.
+constexpr char kChoiceSaveName[] = "save_sel.sav";
 constexpr int kThumbnailWidth = 256;
 constexpr int kThumbnailHeight = 192;
 constexpr size_t kThumbnailBytes = size_t{kThumbnailWidth} * kThumbnailHeight * 3;

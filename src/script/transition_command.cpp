@@ -13,6 +13,9 @@ namespace {
 
 using script::TransitionKind;
 
+// The cross-fade from the screen into the scene after a quick load.
+constexpr uint32_t kScreenFadeMs = 1000;
+
 constexpr char kNoTransition[] = "[×]画面切り替えを開始できませんでした";
 constexpr char kUnknownTransition[] = "[×]画面切り替えの種類が見つかりませんでした";
 constexpr char kNoRulePicture[] = "[×]画面切り替えのルール画像を読み込めませんでした";
@@ -66,8 +69,10 @@ int CountPlusOne(int32_t value) {
 
 int CGameMain::RunTransition(script::TransitionRequest request) {
     request.target = BackBuffer();
-    request.old_picture = &src_;
-    request.new_picture = &dst_;
+    if (request.old_picture == nullptr) {
+        request.old_picture = &src_;
+        request.new_picture = &dst_;
+    }
     request.owner = this;
     request.callback = static_cast<CGameTask::Callback>(&CGameMain::OnScreenReturn);
     if (!app_.GetTransitions().Start(request)) {
@@ -75,6 +80,20 @@ int CGameMain::RunTransition(script::TransitionRequest request) {
     }
     Finish();
     return 1;
+}
+
+int CGameMain::FadeInFromScreen() {
+    CDirectDrawSurface& scene = app_.GetWorkSurfaceA();
+    CDirectDrawSurface& shown = app_.GetWorkSurfaceB();
+    DrawSceneTo(&scene);
+    if (CDirectDrawSurface* back = BackBuffer()) {
+        shown.Blt(0, 0, kScreenWidth, kScreenHeight, back, 0, 0, 0);
+    }
+    script::TransitionRequest fade;
+    fade.duration = kScreenFadeMs;
+    fade.old_picture = &shown;
+    fade.new_picture = &scene;
+    return RunTransition(fade);
 }
 
 int CScriptCommands::Update(CGameMain& game, const SCommandArgs& args) {

@@ -235,4 +235,25 @@ TEST_F(MovieTest, PauseFreezesTheMovieAndStopEndsIt) {
     EXPECT_FALSE(MovieListed());
 }
 
+// A looping movie saved whilst paused comes back paused on its first frame after a load, even
+// when it had been stopped since.
+TEST_F(MovieTest, ALoopingMovieComesBackFromASaveFilePausedAsItWasSaved) {
+    PlaceDisguisedMovie("red.bmp");
+    Play("<ImageMovieLoad red.bmp,Loop><ImageMoviePause ON><KW><ImageMovieStop>after<KW>");
+    Frame();
+    ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+    Frame(30);
+    Click();
+    Frame(3);
+    ASSERT_FALSE(MovieListed());
+    ASSERT_EQ(game_->LoadGame("save0.sav"), 1);
+    EXPECT_TRUE(game_->IsMovieActive());
+    EXPECT_EQ(game_->IsMovieBlocking(), 0);
+    EXPECT_TRUE(MovieListed());
+    const int64_t paused_at = app_.GetMovie().GetStream().GetTime();
+    Frame(40);
+    EXPECT_EQ(app_.GetMovie().GetStream().GetTime(), paused_at);
+    EXPECT_TRUE(IsRed(Screen()));
+}
+
 }  // namespace

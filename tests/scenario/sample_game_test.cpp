@@ -126,8 +126,10 @@ class SamplePlayTest : public testing_support::GameScenario {
 
     void TearDown() override { platform::SetMovieDecoderThread(true); }
 
-    testing_support::ScopedEnv use_sample_{"SORVELT_INSTALL_FILE",
-                                           SORVELT_BINARY_DIR "/sample/install.ini"};
+    // The sample game, with the save and system files of this play only.
+    const std::string sample_install_ =
+        testing_support::PrivateInstall(SORVELT_BINARY_DIR "/sample/install.ini", folder_.Path());
+    testing_support::ScopedEnv use_sample_{"SORVELT_INSTALL_FILE", sample_install_.c_str()};
     // The movie decoded frame by frame on the manual clock.
     const bool decode_on_caller_ = (platform::SetMovieDecoderThread(false), true);
 };

@@ -119,6 +119,83 @@ TEST_F(SaveGameTest, OtherLoadsDeleteTheChoiceSaveAndItsOwnLoadKeepsIt) {
     EXPECT_EQ(game_->SaveFileExists("saveq.sav"), 1);
 }
 
+// A new game deletes an old choice save; each choice writes one, which loads with the choice
+// open and no key wait; outside the story a choice writes none.
+TEST_F(SaveGameTest, EachChoiceWritesTheChoiceSaveThatLoadsWithTheChoiceOpen) {
+    WriteSave("save_sel.sav", "an old game's");
+    StartGame(
+        "<Mov flag,1>page<KW><SltAdd 0,one,一つ目><SltAdd 1,two,二つ目><SltRun>"
+        "[one]いち<KW>[two]にの<KW>end");
+    Frame(30);  // the page fully shown
+    EXPECT_EQ(game_->SaveFileExists("save_sel.sav"), 0);
+    Click();
+    Frame(3);
+    ASSERT_EQ(game_->IsChoosing(), 1);
+    const std::string at_choice = ReadSave("save_sel.sav");
+    ASSERT_EQ(at_choice.size(), script::SaveFileSize(10, 5, 3, 1));
+    ASSERT_EQ(game_->JumpTo("two", ""), 1);
+    app_.GetVariableManager().SetValue("flag", 40, 0);
+    ASSERT_EQ(game_->LoadChoiceSave(), 1);
+    EXPECT_EQ(game_->IsChoosing(), 1);
+    EXPECT_EQ(game_->GetKeyWait(), 0);
+    EXPECT_EQ(app_.GetVariableManager().GetValue("flag"), 1);
+    EXPECT_EQ(game_->SaveFileExists("save_sel.sav"), 1);
+
+    game_->DeleteSaveFile("save_sel.sav");
+    game_->SetSceneMode(2);
+    game_->ExecCommand("<SltRun>");
+    EXPECT_EQ(game_->SaveFileExists("save_sel.sav"), 0);
+}
+
+// The title's load starts the game from the file; a file that cannot be loaded starts the
+// story afresh.
+TEST_F(SaveGameTest, AGameStartedFromAFileStandsWhereItWasSaved) {
+    StartGame(kScript);
+    Frame(3);
+    Click();
+    Frame(3);
+    ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+    const int position = game_->GetReadPosition();
+    game_->ReturnToTitle();
+    Frame();
+    game_->Start(nullptr, "save0.sav");
+    EXPECT_EQ(game_->GetReadPosition(), position);
+    EXPECT_EQ(game_->GetKeyWait(), 1);
+    // The saved game had shown the bar, so skip may be switched on.
+    game_->GetSettings()[SGameSettings::kSkipUnread] = 1;
+    game_->SetSkipMode(1);
+    EXPECT_EQ(game_->GetSkipMode(), 1);
+    game_->ReturnToTitle();
+    Frame();
+    game_->Start(nullptr, "missing.sav");
+    EXPECT_EQ(game_->GetReadPosition(), 0);
+    EXPECT_EQ(game_->GetSkipMode(), 0);
+    game_->SetSkipMode(1);
+    EXPECT_EQ(game_->GetSkipMode(), 0);
+}
+
+// The quick load action loads "saveq.sav" and fades the scene in over the screen, the game
+// waiting outside the task list until the fade is over; without a quick save nothing moves.
+TEST_F(SaveGameTest, TheQuickLoadActionFadesTheLoadedGameIn) {
+    StartGame(kScript);
+    Frame(3);
+    ASSERT_EQ(app_.DoAction(10, 0), 1);
+    EXPECT_TRUE(game_->IsRunning());
+    ASSERT_EQ(game_->SaveGame("saveq.sav"), 1);
+    const int position = game_->GetReadPosition();
+    Frame(30);  // the page fully shown
+    Click();
+    Frame(3);
+    ASSERT_NE(game_->GetReadPosition(), position);
+    ASSERT_EQ(app_.DoAction(10, 0), 1);
+    EXPECT_EQ(game_->GetReadPosition(), position);
+    Frame();
+    EXPECT_FALSE(game_->IsRunning());
+    Frame(kFadeFrameLimit);
+    EXPECT_TRUE(game_->IsRunning());
+    EXPECT_EQ(game_->GetKeyWait(), 1);
+}
+
 TEST_F(SaveGameTest, OutsideTheStoryNothingIsSavedOrLoaded) {
     StartGame(kScript);
     Frame(3);
