@@ -129,6 +129,9 @@ int CGameApp::DoAction(int id, int pressed) {
         case 23:
             viewers_.Toggle(id);
             break;
+        case 24:
+            game.LoadChoiceSave();
+            break;
         case 25:
             ToggleWindowMode();
             break;
@@ -138,9 +141,6 @@ int CGameApp::DoAction(int id, int pressed) {
             game.CancelAutoMode();
             game.CancelSkip();
             GetWindow().Show(platform::SW_MINIMIZE);
-            break;
-        case 24:
-            game.LoadChoiceSave();
             break;
         case 28:
             game.SetMasterMute(game.GetMasterMute() == 1 ? 0 : 1);
