@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,30 +41,6 @@ inline void WriteInstalledGame(const std::string& root, const GameFiles& files,
         << "gra.arc\nPICT_ARC2=" << root << "gra2.arc\nSCRIPT_ARC=" << root
         << "msg.arc\nSOUND_ARC=" << root << "snd.arc\nDATA_ARC=" << root
         << "dat.arc\nLIB_ARC=" << root << "system.arc\nMEDIA_TYPE=DVD\nINSTALL_TYPE=1\n";
-}
-
-// Writes `root` + "install.ini" for the installed game that `install_file` names, with `root`
-// (ending with "/") as its install folder: the archives are read where they are, the movie
-// folder and the patch archive are linked, and what a play writes (save files, the system
-// file, read marks) stays in `root`, so that no play sees what another one wrote. Returns the
-// new install file.
-inline std::string PrivateInstall(const std::string& install_file, const std::string& root) {
-    std::ifstream in(install_file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string key = "INSTALL_PATH=";
-    const size_t at = text.find(key);
-    EXPECT_NE(at, std::string::npos) << install_file;
-    if (at == std::string::npos) {
-        return install_file;
-    }
-    const size_t end = text.find('\n', at);
-    const std::string game = text.substr(at + key.size(), end - at - key.size());
-    std::filesystem::create_directory_symlink(game + "movie", root + "movie");
-    std::filesystem::create_symlink(game + "patch.arc", root + "patch.arc");
-    const std::string out = root + "install.ini";
-    std::ofstream(out, std::ios::binary | std::ios::trunc)
-        << text.substr(0, at + key.size()) << root << text.substr(end);
-    return out;
 }
 
 }  // namespace testing_support

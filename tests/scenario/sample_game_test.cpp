@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/private_install.h"
 #include "game_fixture.h"
 #include "platform/movie_stream.h"
 #include "screen_input.h"

@@ -1,9 +1,12 @@
 // Save files played through the game: a game saved and loaded stands where it was, and a file
 // that is not whole changes nothing.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "game_fixture.h"
@@ -194,6 +197,34 @@ TEST_F(SaveGameTest, TheQuickLoadActionFadesTheLoadedGameIn) {
     Frame(kFadeFrameLimit);
     EXPECT_TRUE(game_->IsRunning());
     EXPECT_EQ(game_->GetKeyWait(), 1);
+}
+
+// A file may grow to half a save only: the write fails half way, the save answers 0, and the
+// old file is there as it was, with no temporary file left beside it.
+TEST_F(SaveGameTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
+    StartGame(kScript);
+    Frame(3);
+    ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+    const std::string old = ReadSave("save0.sav");
+    app_.GetVariableManager().SetValue("flag", 60, 0);
+    rlimit limit = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit half = limit;
+    half.rlim_cur = old.size() / 2;
+    // Past the limit a write fails with EFBIG instead of the signal ending the process.
+    const sighandler_t was = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &half), 0);
+    const int saved = game_->SaveGame("save0.sav");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, was);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(FirstDifference(ReadSave("save0.sav"), old), std::string::npos);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path() + "save")) {
+        EXPECT_EQ(entry.path().filename(), "save0.sav");
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(SaveGameTest, OutsideTheStoryNothingIsSavedOrLoaded) {
