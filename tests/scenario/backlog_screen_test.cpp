@@ -62,6 +62,13 @@ class BacklogScreenTest : protected SoundRig, public GameScenario {
     void PlayPages(const std::string& script = kPages) {
         MoveMouse(0, 0);
         StartGameOnScreen(script);
+        // The work surfaces the screens' fades run between.
+        app_.GetWorkSurfaceA().CreateCompatible(1024, 768, kSurfaceSystemMemory);
+        app_.GetWorkSurfaceB().CreateCompatible(1024, 768, kSurfaceSystemMemory);
+        ReadPages();
+    }
+    // Each page shown at once and ended by a click, until three are in the log.
+    void ReadPages() {
         game_->GetSettings()[SGameSettings::kTextSpeed] = 9;
         Frame();
         while (game_->GetBacklogCount() < 3 && game_->GetKeyWait()) {
@@ -292,3 +299,28 @@ TEST_F(BacklogScreenTest, KnownSpeakersGetTheirNamePlate) {
 }
 
 }  // namespace
+
+// The return to the title takes the screens over the game down at once, also in the middle of
+// their fade in, and none of them brings the game back.
+TEST_F(BacklogScreenTest, TheReturnToTheTitleAbortsTheScreensOverTheGame) {
+    struct Case {
+        const char* what;
+        bool settled;
+    };
+    PlayPages();
+    for (const Case& c : {Case{"running", true}, Case{"fading in", false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(game_->OpenBacklog(), 1);
+        if (c.settled) {
+            SettleIn();
+        } else {
+            Frame();
+        }
+        game_->ReturnToTitle();
+        Frame(30);
+        EXPECT_FALSE(app_.GetTaskList().Contains(&history_));
+        EXPECT_FALSE(game_->IsRunning());
+        StartNewGame();
+        ReadPages();
+    }
+}

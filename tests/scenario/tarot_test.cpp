@@ -66,6 +66,9 @@ class TarotTest : public GameScenario {
     void Play(int confirm, const std::string& before = "") {
         MoveMouse(0, 0);
         StartGameOnScreen(before + kSlots + "<TarotRun><Jump after>" + kBranches);
+        // The work surfaces the screens' fades run between.
+        app_.GetWorkSurfaceA().CreateCompatible(1024, 768, kSurfaceSystemMemory);
+        app_.GetWorkSurfaceB().CreateCompatible(1024, 768, kSurfaceSystemMemory);
         game_->GetSettings()[SGameSettings::kConfirm] = confirm;
         game_->GetSettings()[SGameSettings::kTextSpeed] = 9;
     }
