@@ -221,13 +221,14 @@ void CHistory::DrawInto(CDirectDrawSurface* target) {
     }
 }
 
-void CHistory::FollowScrollBar() {
+void CHistory::FollowScrollBar(bool tapped) {
     int x = 0;
     int y = 0;
     GetDrawingMousePos(&x, &y);
     const int top = ThumbOf(index_) + kThumbTop;
     bool track_used = false;
-    if (held_ && MouseIn(x, y, kButtonX, kThumbTop, kThumbHitWidth, kTrackHeight)) {
+    // A tap, pressed and released within one frame, counts on the track as a held button.
+    if ((held_ || tapped) && MouseIn(x, y, kButtonX, kThumbTop, kThumbHitWidth, kTrackHeight)) {
         thumb_ = std::clamp(y - kThumbGrip, 0, kThumbRange);
         track_used = true;
     }
@@ -254,10 +255,12 @@ int CHistory::OnDraw() {
             FadeIn();
             game_.GetGameMain().HideSystemButtons(1);
             break;
-        case kRun:
+        case kRun: {
+            const bool tapped = clicked_ != 0 && held_ == 0;
             DrawInto(BackBuffer());
-            FollowScrollBar();
+            FollowScrollBar(tapped);
             break;
+        }
         case kLeave:
             FadeBack();
             StopVoices();

@@ -54,8 +54,9 @@ class CHistory : public CFullPageScreen, public script::GameScreen {
     // Renders the entries from the index down into the text layer and notes their rows.
     void RenderTextLayer();
     void DrawInto(CDirectDrawSurface* target);
-    // The scroll bar's track and thumb under a held button move the index.
-    void FollowScrollBar();
+    // The scroll bar's track and thumb under a held button move the index; `tapped` is a
+    // click of this frame whose button is up again.
+    void FollowScrollBar(bool tapped);
     // Index moved by the keys or the wheel: thumb and text layer follow.
     void ScrollTo(int index);
     int ThumbOf(int index) const;

@@ -253,6 +253,10 @@ TEST_F(BacklogScreenTest, AFullRingStartsAtTheOldestEntryItKeeps) {
     SendToScreens(platform::WM_LBUTTONUP);
     Frame();
     EXPECT_EQ(history_.IsDragging(), 0);
+    // A tap on the track, pressed and released within one frame, moves there too.
+    ClickAt(kRightEdge - 20, 39);
+    EXPECT_EQ(history_.GetIndex(), 0);
+    EXPECT_EQ(history_.IsDragging(), 0);
 }
 
 TEST_F(BacklogScreenTest, AVoiceButtonPlaysItsPageVoicesAndLeavingStopsThem) {
