@@ -65,11 +65,22 @@ cp "$workdir/after.png" "$output/movie_after.png"
 [ -n "$gone" ] || { echo "a click did not skip the movie"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
 [ "$(listing)" = "$before" ] || { echo "the movie folder changed"; exit 1; }
-# Half a second of the left channel while the movie showed.
-sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 trim "$movie_at" 0.5 stat 2>&1)
-rms=$(echo "$sound" | sed -n 's/^RMS *amplitude: *//p')
-frequency=$(echo "$sound" | sed -n 's/^Rough *frequency: *//p')
-echo "sound: RMS amplitude $rms, rough frequency $frequency Hz"
-awk -v r="$rms" -v f="$frequency" 'BEGIN { exit !(r > 0.03 && f > 400 && f < 480) }' ||
-    { echo "the movie's tone is not in the sound"; exit 1; }
+# Half a second of the left channel while the movie showed. The disk output is paced by the
+# wall clock but falls behind it on a loaded machine, never ahead: the tone is looked for from
+# the movie's wall time back towards the start, a quarter of a second at a time.
+tone_at() {  # prints "RMS FREQUENCY" of the half second at $1 s
+    local sound
+    sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 trim "$1" 0.5 stat 2>&1)
+    echo "$(echo "$sound" | sed -n 's/^RMS *amplitude: *//p') $(echo "$sound" | sed -n 's/^Rough *frequency: *//p')"
+}
+heard=
+for at in $(seq "$movie_at" -0.25 0); do
+    read -r rms frequency <<<"$(tone_at "$at")"
+    if awk -v r="$rms" -v f="$frequency" 'BEGIN { exit !(r > 0.03 && f > 400 && f < 480) }'; then
+        heard=$at
+        break
+    fi
+done
+echo "sound: RMS amplitude $rms, rough frequency $frequency Hz at $at s (the movie showed at $movie_at s)"
+[ -n "$heard" ] || { echo "the movie's tone is not in the sound"; exit 1; }
 echo ok
