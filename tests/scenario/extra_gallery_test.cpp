@@ -88,6 +88,17 @@ class GalleryTest : public testing_support::ExtraModesScenario {
                 "4,大きな絵,ＣＳＶ参照,ev_big.png\r\n"
                 "【二ページ目\r\n"
                 "0,cg_scene.txt,フラグ,g_cg02\r\n");
+        // Heroine 1: more entry lines than a page holds, then a page of one entry with more
+        // names than an entry keeps.
+        std::string crowded = "一\r\n二\r\n三\r\n";
+        for (int e = 0; e < 17; ++e) {
+            crowded += "x,場面" + std::to_string(e) + ",フラグ,g_cg01\r\n";
+        }
+        crowded += "【\r\nx,次の頁,ＣＳＶ参照";
+        for (int n = 0; n < 70; ++n) {
+            crowded += ",ev" + std::to_string(n) + ".png";
+        }
+        AddFile(core::kDataArchive, "CGリストグループ2.csv", crowded + "\r\n");
         AddFile(core::kDataArchive, "回想リストグループ1.csv",
                 "一\r\n二\r\n三\r\n0,replay.txt,フラグ,g_replay\r\n1,replay.txt,フラグ,g_cg02\r\n");
         AddFile(core::kDataArchive, "回想リストグループ6.csv",
@@ -251,6 +262,20 @@ TEST_F(GalleryTest, MissingListShowsOnlyPlaceholders) {
     Frame(3);
     EXPECT_TRUE(Listed(&cg_));
     EXPECT_FALSE(game_->IsRunning());
+}
+
+// A page holds 15 entries: further entry lines of that page are skipped, never written into
+// the next page, which still begins after its "【" line; an entry keeps 64 names.
+TEST_F(GalleryTest, EntryLinesBeyondAPageAreSkipped) {
+    OpenGalleryFromTitle();
+    ClickAt(200 + 110 * 1 + 5, 15);  // heroine 1
+    ASSERT_EQ(cg_.GetHeroine(), 1);
+    const CModeCg::List& read = cg_.GetList();
+    EXPECT_STREQ(read.pages[0][14].title, "場面14");
+    EXPECT_STREQ(read.pages[1][0].title, "次の頁");
+    EXPECT_EQ(read.pages[1][0].kind, screens::kPictureEntry);
+    EXPECT_STREQ(read.pages[1][0].names[63], "ev63.png");
+    EXPECT_STREQ(read.pages[1][1].title, "");
 }
 
 // The replay starts its scene in scene mode 2; the return brings it back on the page last

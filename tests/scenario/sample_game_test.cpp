@@ -208,6 +208,19 @@ TEST_F(SamplePlayTest, PagesTimedWaitsCallsAndJumps) {
     ExpectStopAfter("choices.txt", "押してください。<KW>");
     PlayTheChoices();
     PlayTheTarot();
+    // The tour of the extras: a picture larger than the screen, then the page that unlocks the
+    // replay and the picture scene.
+    for (int frames = 0; frames < 120 && !game_->GetKeyWait(); ++frames) {
+        Frame();
+    }
+    Frame(2);
+    ExpectStopAfter("gallery.txt", "隅々まで見られます。<KW>");
+    Click();
+    Frame(45);
+    ExpectStopAfter("gallery.txt", "もう一度見られます。<KW>");
+    EXPECT_EQ(app_.GetVariableManager().GetValue("g_replay01"), 1);
+    Click();
+    Frame(45);
     ExpectStopAfter("main.txt", "おしまい。<KW>");
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_EQ(game_->GetWeatherSettings().leaves.on, 0);
