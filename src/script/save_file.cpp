@@ -55,7 +55,9 @@ class Reader {
             return false;
         }
         values.resize(count);
-        std::memcpy(values.data(), bytes_.data() + pos_, count * sizeof(T));
+        if (count != 0) {  // an empty vector may have no storage to copy into
+            std::memcpy(values.data(), bytes_.data() + pos_, count * sizeof(T));
+        }
         pos_ += count * sizeof(T);
         return true;
     }
