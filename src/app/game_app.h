@@ -30,12 +30,14 @@
 #include "graphics/sprite_files.h"
 #include "graphics/text_renderer.h"
 #include "platform/instance_lock.h"
+#include "screens/config.h"
 #include "screens/history.h"
 #include "screens/mode_cg.h"
 #include "screens/mode_remix.h"
 #include "screens/mode_scene.h"
 #include "screens/mode_sound.h"
 #include "screens/panic_manager.h"
+#include "screens/save_load.h"
 #include "screens/system_button_manager.h"
 #include "screens/tarot.h"
 #include "screens/time_wait.h"
@@ -224,6 +226,8 @@ class CGameApp : public CKLVApp,
     CDirectDrawSurface& GetWorkSurfaceB() override { return work_surface_b_; }
     void AbortGameScreens() override;
     void OpenReturnScreen(int scene_mode) override;
+    void OpenSaveLoad(int mode) override;
+    int OpenConfig() override;
     CDirectDrawSurface& GetPanicPicture() { return panic_picture_; }
     CYesNoManager& GetYesNo() { return yes_no_; }
     CTimeWait& GetTimeWait() { return time_wait_; }
@@ -231,6 +235,8 @@ class CGameApp : public CKLVApp,
     CTitle& GetTitle() { return title_; }
     CHistory& GetHistory() { return history_; }
     CTarot& GetTarot() { return tarot_; }
+    CSaveLoad& GetSaveLoad() { return save_load_; }
+    CConfig& GetConfig() { return config_; }
     CModeCg& GetModeCg() { return mode_cg_; }
     CModeScene& GetModeScene() { return mode_scene_; }
     CModeSound& GetModeSound() { return mode_sound_; }
@@ -300,15 +306,16 @@ class CGameApp : public CKLVApp,
     std::unique_ptr<CGameMain> game_main_ = std::make_unique<CGameMain>(
         *this, script_parser_, variables_, read_marks_, system_buttons_, viewers_);
     CTitle title_{*this, variables_, time_wait_, [this] { SetQuitState(1); }};  // 40
-    // 41 and 42 screens
-    CHistory history_{*this};                                           // 43
-    CTarot tarot_{*this, yes_no_};                                      // 44
-    CModeSound mode_sound_{*this, variables_, title_};                  // 45
-    CModeCg mode_cg_{*this, variables_, title_};                        // 46
-    CModeScene mode_scene_{*this, variables_, title_};                  // 47
-    CModeRemix mode_remix_{*this, variables_, title_, text_renderer_};  // 48
-    CEventCgList event_cgs_{*this};                                     // 49
-    CImageAliasTable image_aliases_{*this};                             // 50
+    CSaveLoad save_load_{*this, yes_no_, [this] { RequestClose(); }};           // 41
+    CConfig config_{*this, [this] { RequestClose(); }};                         // 42
+    CHistory history_{*this};                                                   // 43
+    CTarot tarot_{*this, yes_no_};                                              // 44
+    CModeSound mode_sound_{*this, variables_, title_};                          // 45
+    CModeCg mode_cg_{*this, variables_, title_};                                // 46
+    CModeScene mode_scene_{*this, variables_, title_};                          // 47
+    CModeRemix mode_remix_{*this, variables_, title_, text_renderer_};          // 48
+    CEventCgList event_cgs_{*this};                                             // 49
+    CImageAliasTable image_aliases_{*this};                                     // 50
 
     std::unique_ptr<CArcFile> archives_[core::kArchiveSlotCount];
     int64_t archive_times_[core::kArchiveSlotCount] = {};  // seconds since 1970; 0: none

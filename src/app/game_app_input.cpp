@@ -109,12 +109,21 @@ int CGameApp::DoAction(int id, int pressed) {
         case 6:
             game.SetSkipMode(game.GetSkipMode() == 1 ? 0 : 1);
             break;
+        case 7:
+            game.OpenSaveScreen();
+            break;
+        case 8:
+            game.OpenLoadScreen();
+            break;
         case 10:
             // The loaded scene fades in over the screen; a failed load keeps the game and
             // its screen as they were.
             if (game.LoadQuickSave()) {
                 game.FadeInFromScreen();
             }
+            break;
+        case 13:
+            game.OpenConfig();
             break;
         case 14:
         case 15:
@@ -147,8 +156,8 @@ int CGameApp::DoAction(int id, int pressed) {
             game.ApplySoundVolumes();
             break;
         default:
-            // TODO(screens): 7 save, 8 load, 9 quick save, 13 configuration, 17 return to the
-            // title and 27 voice replay open their screens. 11, 12, 16 and 19 do nothing.
+            // TODO(screens): 9 quick save, 17 return to the title and 27 voice replay open
+            // their screens. 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

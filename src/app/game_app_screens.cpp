@@ -2,8 +2,16 @@
 // it opens when play returns to the title.
 #include "app/game_app.h"
 
+namespace {
+
+const CGameTask::Callback kBackToGame =
+    static_cast<CGameTask::Callback>(&CGameMain::OnScreenReturn);
+
+}  // namespace
+
 void CGameApp::AbortGameScreens() {
-    // TODO(screens): the configuration and the save/load screen are aborted here too.
+    save_load_.Abort();
+    config_.Abort();
     tarot_.Abort();
     mode_cg_.Abort();
     mode_scene_.Abort();
@@ -29,4 +37,12 @@ void CGameApp::OpenReturnScreen(int scene_mode) {
             // TODO(title screen): the title opens with its full opening.
             break;
     }
+}
+
+void CGameApp::OpenSaveLoad(int mode) {
+    save_load_.Open(mode, game_main_.get(), kBackToGame);
+}
+
+int CGameApp::OpenConfig() {
+    return config_.Open(game_main_.get(), kBackToGame);
 }

@@ -171,7 +171,6 @@ int CScriptCommands::TarotRun(CGameMain& game, const SCommandArgs&) {
 }
 
 int CScriptCommands::SaveRun(CGameMain& game, const SCommandArgs&) {
-    game.save_screen_ = 1;
-    // TODO(screens): the save screen opens over the game.
+    game.RunSaveScreen();
     return kScriptScreenOpened;
 }

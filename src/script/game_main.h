@@ -85,6 +85,19 @@ class CGameMain : public CGameTask {
     int OnUpdate();
     int OnDraw();
 
+    // ---- screens over the game: 1 opened (the game task then waits outside the list until
+    // the screen hands it back), 0 refused
+    // Refused whilst a movie plays once, outside scene mode 0, whilst layer effects run or
+    // when the game task is not listed.
+    int OpenSaveScreen();
+    int OpenLoadScreen();
+    // Refused whilst a movie plays once, when the task is not listed or layer effects run.
+    int OpenConfig();
+    // The script's "SaveRun": the save screen opens now, or once the layer effects that hold
+    // it back have settled; the script goes on only after the screen has closed.
+    int RunSaveScreen();
+    int IsSaveScreenWaiting() const { return save_screen_waiting_; }
+
     // ---- drawing
     // 0 when a playing movie covers the screen, else 1.
     int DrawScene(CDirectDrawSurface* target, int movie_mode);
@@ -92,6 +105,8 @@ class CGameMain : public CGameTask {
     // once and covers everything), any other mode its still picture for thumbnails.
     int DrawMovie(CDirectDrawSurface* target, int movie_mode);
     int DrawSceneTo(CDirectDrawSurface* target);
+    // The scene and the zoom layers; with_windows 1 also the message windows.
+    int DrawAll(CDirectDrawSurface* target, int with_windows, int movie_mode);
     int ComposeLayers(CDirectDrawSurface* target);
     int DrawLetterbox(CDirectDrawSurface* target);
     int SetLetterbox(int on, int instant);
@@ -223,6 +238,8 @@ class CGameMain : public CGameTask {
     // Opens the tarot pick over the game: 0 while the game is not listed or layer effects run.
     int OpenTarot();
     int GetSaveScreenFlag() const { return save_screen_; }
+    // The save screen clears the flag as it closes.
+    void ClearSaveScreenFlag() { save_screen_ = 0; }
 
     // ---- back log
     // A snapshot of the window, horizontal and left-aligned at size 22, into the ring.
@@ -398,6 +415,9 @@ class CGameMain : public CGameTask {
     int OpenPendingScreen();
     // One frame of the player's requests (skip, auto, hidden buttons, questions).
     void ServeRequests();
+    // Whether the save and load screens may open over the game now.
+    bool MaySaveOrLoad() const;
+    int OpenSaveLoadScreen(int mode);
     // One frame of an open text choice: hover, arrow keys, the pick.
     void UpdateTextChoice();
     void MoveChoiceByArrow();
@@ -518,4 +538,6 @@ class CGameMain : public CGameTask {
     script::YesNoBox* yes_no_box_ = nullptr;
     script::GameScreen* screens_[static_cast<int>(script::GameScreenId::kCount)] = {};
     int32_t pending_screen_ = -1;
+    // "SaveRun" met running layer effects: the save screen opens once they settle.
+    int32_t save_screen_waiting_ = 0;
 };

@@ -93,6 +93,13 @@ class GameServices : public FileService, public CSoundFiles {
     // (0 the title, 1 to 4 the extra mode that started the scenario).
     virtual void AbortGameScreens() = 0;
     virtual void OpenReturnScreen(int scene_mode) = 0;
+    // The save/load screen (save or load mode) and the configuration over the game, with the
+    // game main object as owner and CGameMain::OnScreenReturn as callback. The save/load
+    // screen does nothing when it is open; the configuration answers 1 opened, 0 when open.
+    static constexpr int kSaveMode = 0;
+    static constexpr int kLoadMode = 1;
+    virtual void OpenSaveLoad(int mode) = 0;
+    virtual int OpenConfig() = 0;
 
   protected:
     ~GameServices() = default;

@@ -49,6 +49,14 @@ void CGameMain::ServeRequests() {
 
 int CGameMain::OnUpdate() {
     ServeRequests();
+    if (save_screen_waiting_) {
+        // The script stands at its "SaveRun" until the save screen has been open.
+        if (!layer_effects_running_) {
+            RunSaveScreen();
+        }
+        AdvanceClickState();
+        return 0;
+    }
     // TODO(yes/no box): pending questions (return to the title, quick save) are answered.
     if (OpenPendingScreen()) {
         AdvanceClickState();

@@ -1,0 +1,62 @@
+// The screens the player and the script open over the game: the save/load screen and the
+// configuration. A screen that opens takes the game task's place in the list until it hands
+// control back through OnScreenReturn.
+#include "script/game_main.h"
+
+bool CGameMain::MaySaveOrLoad() const {
+    return !IsMovieBlocking() && scene_mode_ == 0 && !layer_effects_running_ && IsRunning();
+}
+
+int CGameMain::OpenSaveLoadScreen(int mode) {
+    if (!MaySaveOrLoad()) {
+        return 0;
+    }
+    app_.OpenSaveLoad(mode);
+    Finish();
+    return 1;
+}
+
+int CGameMain::OpenSaveScreen() {
+    return OpenSaveLoadScreen(script::GameServices::kSaveMode);
+}
+
+int CGameMain::OpenLoadScreen() {
+    return OpenSaveLoadScreen(script::GameServices::kLoadMode);
+}
+
+int CGameMain::OpenConfig() {
+    if (IsMovieBlocking()) {
+        return 0;
+    }
+    // TODO(title screen): in scene mode 4 the return-to-title question is asked instead.
+    if (scene_mode_ == 4 || !IsRunning() || layer_effects_running_) {
+        return 0;
+    }
+    if (app_.OpenConfig() == 0) {
+        return 0;
+    }
+    Finish();
+    return 1;
+}
+
+int CGameMain::RunSaveScreen() {
+    save_screen_ = 1;
+    if (OpenSaveScreen()) {
+        save_screen_waiting_ = 0;
+        return 1;
+    }
+    // Straight after an effect that was not waited for, the screen would be refused and the
+    // script would run on past it: it waits for the effects to settle instead.
+    save_screen_waiting_ = layer_effects_running_ != 0 ? 1 : 0;
+    return 0;
+}
+
+int CGameMain::DrawAll(CDirectDrawSurface* target, int with_windows, int movie_mode) {
+    DrawScene(target, movie_mode);
+    DrawZoomLayers(target);
+    if (with_windows == 1) {
+        DrawWindows(target);
+        // TODO(system button bar): the bar draws over the windows.
+    }
+    return 1;
+}
