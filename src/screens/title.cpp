@@ -4,9 +4,11 @@
 
 #include "core/mouse.h"
 #include "platform/window_messages.h"
+#include "screens/config.h"
 #include "screens/mode_cg.h"
 #include "screens/mode_scene.h"
 #include "screens/mode_sound.h"
+#include "screens/save_load.h"
 #include "screens/time_wait.h"
 #include "script/game_main.h"
 #include "script/variable_manager.h"
@@ -198,17 +200,22 @@ void CTitle::RunState() {
             StartScenario(nullptr);
             break;
         case kOpenLoad:
-            // TODO(screens): open the load screen in load mode with the title as owner.
-            state_ = kMenu;
+            load_->Open(CSaveLoad::kLoadMode, this, &CGameTask::OnChildDone);
+            Finish();
+            state_ = kBackFromLoad;
             break;
         case kBackFromLoad:
+            if (StartChosenSave()) {
+                break;
+            }
             state_ = kMenu;
             DrawScreen(&fade_target_, true);
             Fade(500);
             break;
         case kOpenConfig:
-            // TODO(screens): open the configuration screen with the title as owner.
-            state_ = kMenu;
+            config_->Open(this, &CGameTask::OnChildDone);
+            Finish();
+            state_ = kMusic;
             break;
         case kShowExtra:
             extra_page_ = 1;
@@ -265,6 +272,19 @@ void CTitle::StartScenario(const char* script) {
     game.SetSceneMode(0);
     game.Start(script, nullptr);
     ClosePage();
+}
+
+bool CTitle::StartChosenSave() {
+    char file[260];
+    if (load_->GetChosenFile(file, sizeof file) == 0) {
+        return false;
+    }
+    // TODO(sound): screen channels 0 and 1 stop first.
+    CGameMain& game = game_.GetGameMain();
+    game.SetSceneMode(0);
+    game.Start("main.txt", file);
+    ClosePage();
+    return true;
 }
 
 void CTitle::OpenExtraMode(int item) {

@@ -12,9 +12,11 @@
 #include "screens/layout_row.h"
 #include "script/game_services.h"
 
+class CConfig;
 class CModeCg;
 class CModeScene;
 class CModeSound;
+class CSaveLoad;
 class CTimeWait;
 class CVariableManager;
 
@@ -31,6 +33,12 @@ class CTitle : public CFullPageScreen {
         gallery_ = gallery;
         replay_ = replay;
         music_ = music;
+    }
+
+    // The load screen and the configuration the main page opens.
+    void SetPlayerScreens(CSaveLoad* load, CConfig* config) {
+        load_ = load;
+        config_ = config;
     }
 
     // Type 0 the full opening; 1 and 3 the menu; 2 the menu on its extra page.
@@ -54,6 +62,8 @@ class CTitle : public CFullPageScreen {
     void ActOnHover();
     void StartScenario(const char* script);
     void OpenExtraMode(int item);
+    // The game from the file the load screen was left with: true when it started.
+    bool StartChosenSave();
     void TestHover();
     void KeyItem(bool down);
     void DrawScreen(CDirectDrawSurface* target, bool with_menu);
@@ -66,6 +76,8 @@ class CTitle : public CFullPageScreen {
     CModeCg* gallery_ = nullptr;
     CModeScene* replay_ = nullptr;
     CModeSound* music_ = nullptr;
+    CSaveLoad* load_ = nullptr;
+    CConfig* config_ = nullptr;
 
     int32_t right_clicked_ = 0;
     SLayoutRow layout_[kRowBound] = {};

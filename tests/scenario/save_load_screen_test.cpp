@@ -13,6 +13,7 @@
 #include "layout_table.h"
 #include "platform/file_system.h"
 #include "screens/save_load.h"
+#include "screens/title.h"
 
 namespace {
 
@@ -58,7 +59,15 @@ class SaveLoadScreenTest : public FullScreenScenario {
         AddFile(core::kPictureArchive, "bg.png",
                 graphics_test::SolidPng(1024, 768, 0, 0, 200, false));
         AddFile(core::kLibraryArchive, "system5-1.lib", SaveLoadLayout());
+        // The title's five main items down the middle.
+        std::vector<LayoutRect> title_rows;
+        for (int item = 1; item <= 5; ++item) {
+            title_rows.push_back(TitleItemRect(item));
+        }
+        AddFile(core::kLibraryArchive, "system4.lib", testing_support::ScrambledLayout(title_rows));
     }
+
+    static LayoutRect TitleItemRect(int item) { return {400, 300 + 60 * (item - 1), 200, 40}; }
 
     void SetUp() override {
         StartOnScreen(
@@ -227,6 +236,25 @@ TEST_F(SaveLoadScreenTest, LoadFromTheTitleHandsTheFileToItsOwner) {
     EXPECT_EQ(screen_.GetChosenFile(file, sizeof file), 1);
     EXPECT_EQ(std::string(file), "save3.sav");
     EXPECT_EQ(Upcoming(6), "second") << "the screen itself loads nothing";
+}
+
+TEST_F(SaveLoadScreenTest, TheTitlesLoadItemStartsTheChosenGame) {
+    ASSERT_EQ(game_->SaveGame("save2.sav"), 1);  // "second" comes next
+    game_->ReturnToTitle();
+    CTitle& title = app_.GetTitle();
+    title.Open(1);
+    ASSERT_NE(FramesUntil([&] { return title.GetState() == 11; }), -1);
+    ClickRect(TitleItemRect(2));
+    ASSERT_NE(FramesUntil([&] { return app_.GetTaskList().Contains(&screen_) != 0; }), -1);
+    EXPECT_FALSE(app_.GetTaskList().Contains(&title));
+    EXPECT_EQ(screen_.GetMode(), CSaveLoad::kLoadMode);
+    ClickRect(SlotRect(2));
+    Answer(true);
+    ASSERT_NE(FramesUntil([&] { return game_->IsRunning() != 0; }), -1);
+    EXPECT_EQ(std::string(game_->GetScriptState().name), "main.txt");
+    EXPECT_EQ(Upcoming(6), "second") << "the game goes on where it was saved";
+    EXPECT_EQ(game_->GetKeyWait(), 1);
+    EXPECT_FALSE(app_.GetTaskList().Contains(&title));
 }
 
 TEST_F(SaveLoadScreenTest, RightClickFadesBackToTheGame) {
