@@ -115,6 +115,9 @@ int CGameApp::DoAction(int id, int pressed) {
         case 8:
             game.OpenLoadScreen();
             break;
+        case 9:
+            game.AskQuickSave();
+            break;
         case 10:
             // The loaded scene fades in over the screen; a failed load keeps the game and
             // its screen as they were.
@@ -128,6 +131,9 @@ int CGameApp::DoAction(int id, int pressed) {
         case 14:
         case 15:
             game.OpenBacklog();
+            break;
+        case 17:
+            game.AskReturnToTitle();
             break;
         case 18:
             RequestClose();
@@ -156,8 +162,7 @@ int CGameApp::DoAction(int id, int pressed) {
             game.ApplySoundVolumes();
             break;
         default:
-            // TODO(screens): 9 quick save, 17 return to the title and 27 voice replay open
-            // their screens. 11, 12, 16 and 19 do nothing.
+            // TODO(screens): 27 voice replay opens its screen. 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

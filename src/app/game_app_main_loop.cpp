@@ -28,9 +28,7 @@ int CGameApp::MainLoop() {
         return 0;
     }
     game_main_->LoadSettings();
-    // TODO(title screen): the title screen opens with its full opening; for now a new game
-    // starts at once from the first script.
-    game_main_->Start(nullptr, nullptr);
+    title_.Open(0);
     panic_.Setup(GetDraw().GetBackBuffer(), &panic_picture_);
     CTaskList& tasks = GetTaskList();
     while (PumpMessages() != 0) {

@@ -34,7 +34,7 @@ void CGameApp::OpenReturnScreen(int scene_mode) {
             mode_remix_.Open(nullptr, nullptr, 0);
             break;
         default:
-            // TODO(title screen): the title opens with its full opening.
+            title_.Open(0);
             break;
     }
 }

@@ -19,6 +19,10 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kOpeningPictures = 3;
 constexpr char kTitlePicture[] = "title04.png";
+constexpr char kTitleMusic[] = "BGM_27_loop.ogg";
+// The title's music plays on screen channel 0; the music room's on channel 1.
+constexpr int kMusicChannel = 0;
+constexpr int kRoomMusicChannel = 1;
 
 // Menu items, the row numbers of the layout table.
 enum Item {
@@ -186,8 +190,9 @@ void CTitle::RunState() {
             state_ = kMusic;
             break;
         case kMusic:
-            // TODO(sound): the title music "BGM_27_loop.ogg" loops on screen channel 0 when
-            // that channel is silent.
+            if (game_.GetGameMain().IsScreenSoundPlaying(kMusicChannel) == 0) {
+                game_.GetGameMain().PlayScreenSound(kMusicChannel, kTitleMusic, 1, 0);
+            }
             state_ = kMenu;
             moved_ = 1;
             break;
@@ -197,7 +202,7 @@ void CTitle::RunState() {
             }
             break;
         case kStartNew:
-            StartScenario(nullptr);
+            StartScenario(nullptr, true);
             break;
         case kOpenLoad:
             load_->Open(CSaveLoad::kLoadMode, this, &CGameTask::OnChildDone);
@@ -260,15 +265,18 @@ void CTitle::ActOnHover() {
                 IsAnotherUnlocked(hover_ - kNoAction)) {
                 char script[24];
                 std::snprintf(script, sizeof script, "AN%02d.txt", hover_ - kNoAction);
-                StartScenario(script);
+                StartScenario(script, false);
             }
             break;
     }
 }
 
-void CTitle::StartScenario(const char* script) {
-    // TODO(sound): screen channels 0 and 1 stop first (only channel 0 for the scenarios).
+void CTitle::StartScenario(const char* script, bool stop_room_music) {
     CGameMain& game = game_.GetGameMain();
+    game.StopScreenSound(kMusicChannel, 0);
+    if (stop_room_music) {
+        game.StopScreenSound(kRoomMusicChannel, 0);
+    }
     game.SetSceneMode(0);
     game.Start(script, nullptr);
     ClosePage();
@@ -296,8 +304,8 @@ void CTitle::OpenExtraMode(int item) {
         replay_->Open(nullptr, nullptr, 1);
     } else {
         music_->Open(nullptr, nullptr);
-        game_.GetGameMain().StopScreenSound(0, 0);
-        game_.GetGameMain().StopScreenSound(1, 0);
+        game_.GetGameMain().StopScreenSound(kMusicChannel, 0);
+        game_.GetGameMain().StopScreenSound(kRoomMusicChannel, 0);
     }
     state_ = kMusic;
     Finish();

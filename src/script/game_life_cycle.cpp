@@ -58,6 +58,7 @@ int CGameMain::Start(const char* script, const char* save_file) {
     app_.GetDrawMessage().Start(BackBuffer());
     system_buttons_.Open(BackBuffer());
     hide_system_buttons_request_ = 0;
+    ForgetQuestions();
     // A file that cannot be loaded (logged) starts the new game instead, on fresh variables.
     const bool loaded = save_file != nullptr && LoadGame(save_file) == 1;
     if (!loaded) {

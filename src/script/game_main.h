@@ -295,6 +295,14 @@ class CGameMain : public CGameTask {
     int EndGame();
     int Quit();
     int ReturnToTitle();
+    // Questions through the yes/no box: 1 asked (the answer is acted on once the box is
+    // gone), 0 refused (layer effects run, or another question is open).
+    int AskReturnToTitle();
+    int AskQuickSave();
+    int IsReturnToTitlePending() const { return return_to_title_pending_; }
+    // The pending return-to-title question, once its box is gone: the flag clears and a yes
+    // returns to the title (1). The frame update and the screens over the game call it.
+    int ServeReturnToTitle();
     int GetSceneMode() const { return scene_mode_; }
     int SetSceneMode(int mode);
     int SetSkipMode(int on);
@@ -413,11 +421,16 @@ class CGameMain : public CGameTask {
     int BacklogSlot(int i) const;
     // Another try at the screen the script waits for: 1 when one was waiting.
     int OpenPendingScreen();
-    // One frame of the player's requests (skip, auto, hidden buttons, questions).
+    // One frame of the player's requests (skip, auto, hidden buttons).
     void ServeRequests();
     // Whether the save and load screens may open over the game now.
     bool MaySaveOrLoad() const;
     int OpenSaveLoadScreen(int mode);
+    // The box's answer when `pending` is set and the box is gone (the flag clears); else 0.
+    int TakeAnswer(int32_t& pending);
+    void ServeQuickSave();
+    // A new game starts with no question of an earlier one pending.
+    void ForgetQuestions();
     // One frame of an open text choice: hover, arrow keys, the pick.
     void UpdateTextChoice();
     void MoveChoiceByArrow();

@@ -49,6 +49,10 @@ void CGameMain::ServeRequests() {
 
 int CGameMain::OnUpdate() {
     ServeRequests();
+    if (ServeReturnToTitle() != 0) {
+        return 0;
+    }
+    ServeQuickSave();
     if (save_screen_waiting_) {
         // The script stands at its "SaveRun" until the save screen has been open.
         if (!layer_effects_running_) {
@@ -57,7 +61,6 @@ int CGameMain::OnUpdate() {
         AdvanceClickState();
         return 0;
     }
-    // TODO(yes/no box): pending questions (return to the title, quick save) are answered.
     if (OpenPendingScreen()) {
         AdvanceClickState();
         return 0;

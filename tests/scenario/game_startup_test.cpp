@@ -20,6 +20,7 @@
 #include "graphics/surface_registry.h"
 #include "installed_game.h"
 #include "lib/lib_scrambler.h"
+#include "new_game_from_title.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_window_system.h"
@@ -90,7 +91,7 @@ class GameStartupTest : public testing::Test {
             if (each_frame) {
                 each_frame(app, frame);
             }
-            if (frame == 50) {
+            if (frame == 120) {
                 ADD_FAILURE() << "the loop did not end";
                 app.GetWindow().GetHandle()->Destroy();
             }
@@ -126,19 +127,27 @@ class GameStartupTest : public testing::Test {
     bool confirm_quit_ = false;
 };
 
-TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
+TEST_F(GameStartupTest, OpensOnTheTitleStartsANewGameAndQuitsOnTheQuitQuestion) {
     confirm_quit_ = true;
     Install();
     std::filesystem::remove(root_ + "gra2.arc");  // a missing archive is logged, not fatal
     bool checked = false;
+    int started = 0;  // the frame in which the game first ran
     Run([&](CGameApp& app, int frame) {
+        if (started == 0) {
+            if (testing_support::StepNewGameFromTitle(app)) {
+                started = frame;
+                EXPECT_EQ(std::string(app.GetGameMain().GetScriptState().name), "main.txt");
+            }
+        }
         if (frame == 1) {
             // The presenting task runs after every other task of the frame.
             EXPECT_EQ(probe_.GetNext(), &app.GetDraw());
             EXPECT_EQ(app.GetDraw().GetPriority(), CDraw::kFlipPriority);
             EXPECT_EQ(app.GetDraw().GetFrameRate().GetClock().fps, 30u);
-            EXPECT_TRUE(app.GetGameMain().IsRunning());
-            EXPECT_EQ(std::string(app.GetGameMain().GetScriptState().name), "main.txt");
+            // The program opens on the title; no game runs until the player starts one.
+            EXPECT_TRUE(app.GetTitle().IsOpen());
+            EXPECT_FALSE(app.GetGameMain().IsRunning());
             EXPECT_TRUE(InstanceLock::IsHeld(CGameApp::kGameLock, root_));
             EXPECT_EQ(app.IsArchiveMode(), 1);
             EXPECT_EQ(windows_.CurrentCursor(), windows_.LoadArrowCursor());
@@ -156,30 +165,34 @@ TEST_F(GameStartupTest, StartsANewGameRunsFramesAndQuitsOnTheQuitQuestion) {
                 EXPECT_TRUE(IsSurfaceRegistered(work));
             }
         }
-        if (frame == 3) {
+        if (started == 0) {
+            return;
+        }
+        if (frame == started + 2) {
             // The question fades in over six frames and stands in the seventh.
             EXPECT_EQ(app.RequestClose(), 1);
             EXPECT_EQ(app.GetQuitState(), 1);
             EXPECT_EQ(app.GetYesNo().IsShown(), 1);
             checked = true;
         }
-        if (frame == 11) {
+        if (frame == started + 10) {
             app.GetWindow().GetHandle()->Send(platform::WM_KEYUP, platform::VK_ESCAPE, 0);
         }
-        if (frame == 24) {
+        if (frame == started + 23) {
             // Answered no: the game plays on. Now yes.
             EXPECT_EQ(app.GetYesNo().IsShown(), 0);
             EXPECT_EQ(app.GetQuitState(), 0);
             EXPECT_EQ(app.RequestClose(), 1);
         }
-        if (frame == 32) {
+        if (frame == started + 31) {
             app.GetWindow().GetHandle()->Send(platform::WM_KEYDOWN, platform::VK_LEFT, 0);
             app.GetWindow().GetHandle()->Send(platform::WM_KEYUP, platform::VK_RETURN, 0);
         }
     });
+    ASSERT_NE(started, 0);
     EXPECT_TRUE(checked);
-    // The box, drawn after the probe, takes the answer in frame 32 and fades out over six more.
-    EXPECT_EQ(probe_.frames, 38);
+    // The box, drawn after the probe, takes the answer and fades out over six more frames.
+    EXPECT_EQ(probe_.frames, started + 37);
     EXPECT_TRUE(game_ended_after_run_);
     // The error log was open, writing to its file only, before the archives were opened: the
     // missing archive's line is in the file, and the only box is the archive's own.
@@ -200,7 +213,7 @@ TEST_F(GameStartupTest, ClosingDuringPlaySwitchesAutoOffAndEndsTheGameInOrder) {
             return;
         }
         // The game plays once the start's fade has handed control back.
-        if (app.GetGameMain().GetReadPosition() > 0) {
+        if (testing_support::StepNewGameFromTitle(app) && app.GetGameMain().GetReadPosition() > 0) {
             asked_at = frame;
             ASSERT_EQ(app.GetGameMain().SetAutoMode(1), 1);
             EXPECT_EQ(app.RequestClose(), 1);

@@ -15,6 +15,7 @@
 #include "app/game_entry.h"
 #include "installed_game.h"
 #include "lib/lib_scrambler.h"
+#include "new_game_from_title.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
@@ -63,6 +64,7 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
     constexpr int kQuestionStands = 9;
     FrameProbe probe([&](int frame) {
         program.clock.Advance(33);
+        testing_support::StepNewGameFromTitle(app);
         // Once the start's fade has handed control back and the script has looped.
         if (closed_at == 0 && app.GetGameMain().GetReadPosition() > 0) {
             closed_at = frame;
@@ -77,7 +79,7 @@ TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
                 program.windows.Input({app.GetWindow().GetHandle(), message, key, 0});
             }
         }
-        if (frame == 60) {
+        if (frame == 120) {
             ADD_FAILURE() << "the close request was not served";
             app.GetWindow().GetHandle()->Destroy();
         }
@@ -113,6 +115,7 @@ int PageAfterBurst(const std::vector<uint32_t>& burst) {
     int burst_at = 0;
     FrameProbe probe([&](int frame) {
         program.clock.Advance(33);
+        testing_support::StepNewGameFromTitle(app);
         // A few frames after the start's fade has handed control back, with the first page
         // shown.
         if (burst_at == 0 && app.GetGameMain().GetReadPosition() > 0) {
@@ -123,7 +126,7 @@ int PageAfterBurst(const std::vector<uint32_t>& burst) {
                 program.windows.Input({app.GetWindow().GetHandle(), message, 0, 0});
             }
         }
-        if (frame == 100) {
+        if (frame == 160) {
             ADD_FAILURE() << "the game never showed its first page";
             app.GetWindow().GetHandle()->Destroy();
         }

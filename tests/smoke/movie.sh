@@ -19,8 +19,8 @@ before=$(listing)
 start_private_display "$workdir" 1280x1024x24 || exit 1
 # The sound goes to a file: the movie's tone must be in it.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/sound.raw
-started=$(date +%s.%N)
 start_game_in_window "$program" "$workdir" || exit 1
+start_new_game "$workdir" || exit 1
 
 # The scene above the message window: the sample's pastel layers behind the pages (about 40 %
 # saturation), the fully saturated test pattern in the movie.
@@ -42,9 +42,10 @@ for _ in $(seq 80); do
     sleep 0.5
 done
 [ -n "$found" ] || { echo "the movie never appeared"; cp "$shot" "$output/movie_missing.png"; exit 1; }
-# Where the movie is in the mix: the game's music and voices play before it, and the mix
-# begins a little after the program started, when the audio device opened.
-movie_at=$(echo "$(date +%s.%N) - $started - 0.3" | bc)
+# Where the movie is in the mix: the game's music and voices play before it. What the disk
+# driver has written so far (16-bit stereo at 44100 Hz) is where the mix is now; on a busy
+# machine it falls behind the clock, the more the longer the program ran.
+movie_at=$(echo "$(stat -c %s "$workdir/sound.raw") / 176400" | bc -l)
 cp "$shot" "$output/movie_1.png"
 sleep 0.5
 shoot "$workdir/shot2.png"

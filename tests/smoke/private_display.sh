@@ -72,3 +72,39 @@ start_game_in_window() {
     pid=$!
     wait_for_window "$pid" "$workdir"
 }
+
+# The red of one pixel of a screenshot, 0..255. Usage: pixel_red SHOT X Y
+pixel_red() {
+    convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*u.r)]' info:
+}
+
+# Whether the screenshot shows the sample's title menu: the dark "new game" button over the
+# title picture, whose bottom left is bright (the brand, notice and opening pictures are dark
+# all over). Usage: title_menu_shown SHOT
+title_menu_shown() {
+    [ "$(pixel_red "$1" 512 444)" -lt 100 ] && [ "$(pixel_red "$1" 100 700)" -gt 150 ]
+}
+
+# Starts a new game from the title the program opens on, as a player does: taps off the menu
+# until the menu shows (a tap skips the brand, the notice and the opening pictures), taps
+# "new game", and waits until the title has faded out. Needs window and pid (from
+# start_game_in_window). Usage: start_new_game WORKDIR
+start_new_game() {
+    local shot=$1/title.png
+    for _ in $(seq 120); do
+        kill -0 "$pid" 2>/dev/null || { echo "the program ended on the title"; return 1; }
+        import -window "$window" "$shot"
+        if title_menu_shown "$shot"; then
+            xdotool mousemove --window "$window" 512 424 click 1
+            for _ in $(seq 60); do
+                sleep 0.1
+                import -window "$window" "$shot"
+                [ "$(pixel_red "$shot" 100 700)" -lt 30 ] && return 0
+            done
+            echo "the title stayed after new game was clicked"; return 1
+        fi
+        xdotool mousemove --window "$window" 900 100 click 1
+        sleep 0.25
+    done
+    echo "the title menu never appeared"; return 1
+}

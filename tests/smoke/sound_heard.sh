@@ -23,6 +23,7 @@ started=$(date +%s.%N)
 "$program" 2>"$workdir/stderr" &
 pid=$!
 wait_for_window "$pid" "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
+start_new_game "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
 sleep 4   # the music fades in under the opening transitions
 kill -TERM "$pid"
 wait "$pid"
