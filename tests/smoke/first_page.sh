@@ -16,7 +16,7 @@ copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 start_game_in_window "$program" "$workdir" || exit 1
-start_new_game "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 
 first=$workdir/first.png second=$workdir/second.png
 shoot_settled_page "$first" || { echo "the first page never appeared"; exit 1; }

@@ -40,7 +40,7 @@ export XDG_RUNTIME_DIR=$workdir
 "$program" 2>"$workdir/stderr" &
 pid=$!
 wait_for_window "$pid" "$workdir" || exit 1
-start_new_game "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 
 sky=600x280+0+0
 # The mean brightness (0 to 100) of the sky, and the sky pixels two shots do not share.

@@ -20,7 +20,7 @@ start_private_display "$workdir" 1280x1024x24 || exit 1
 # The sound goes to a file: the movie's tone must be in it.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/sound.raw
 start_game_in_window "$program" "$workdir" || exit 1
-start_new_game "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 
 # The scene above the message window: the sample's pastel layers behind the pages (about 40 %
 # saturation), the fully saturated test pattern in the movie.

@@ -85,26 +85,37 @@ title_menu_shown() {
     [ "$(pixel_red "$1" 512 444)" -lt 100 ] && [ "$(pixel_red "$1" 100 700)" -gt 150 ]
 }
 
-# Starts a new game from the title the program opens on, as a player does: taps off the menu
-# until the menu shows (a tap skips the brand, the notice and the opening pictures), taps
-# "new game", and waits until the title has faded out. Needs window and pid (from
-# start_game_in_window). Usage: start_new_game WORKDIR
-start_new_game() {
-    local shot=$1/title.png
+# Taps off the menu until the title menu shows (a tap skips the brand, the notice and the
+# opening pictures); the screenshot of the menu is left in SHOT. Needs window and pid (from
+# start_game_in_window). Usage: reach_title_menu SHOT
+reach_title_menu() {
+    local shot=$1
     for _ in $(seq 120); do
         kill -0 "$pid" 2>/dev/null || { echo "the program ended on the title"; return 1; }
         import -window "$window" "$shot"
-        if title_menu_shown "$shot"; then
-            xdotool mousemove --window "$window" 512 424 click 1
-            for _ in $(seq 60); do
-                sleep 0.1
-                import -window "$window" "$shot"
-                [ "$(pixel_red "$shot" 100 700)" -lt 30 ] && return 0
-            done
-            echo "the title stayed after new game was clicked"; return 1
-        fi
+        title_menu_shown "$shot" && return 0
         xdotool mousemove --window "$window" 900 100 click 1
         sleep 0.25
     done
     echo "the title menu never appeared"; return 1
+}
+
+# Starts a new game from the title the program opens on, as a player does: reaches the menu,
+# taps "new game" (press and release within one frame) and waits until the title has faded
+# out. With the sound going to a file (SDL's disk driver), sets new_game_mix_bytes to what the
+# file held when "new game" was clicked. The last screenshot is left in SHOT.
+# Usage: start_new_game SHOT
+start_new_game() {
+    local shot=$1
+    reach_title_menu "$shot" || return 1
+    if [ -n "${SDL_DISKAUDIOFILE:-}" ]; then
+        new_game_mix_bytes=$(stat -c %s "$SDL_DISKAUDIOFILE")
+    fi
+    xdotool mousemove --window "$window" 512 424 click 1
+    for _ in $(seq 60); do
+        sleep 0.1
+        import -window "$window" "$shot"
+        [ "$(pixel_red "$shot" 100 700)" -lt 30 ] && return 0
+    done
+    echo "the title stayed after new game was clicked"; return 1
 }

@@ -14,7 +14,7 @@ clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 copy_installed_game "$install_file" "$workdir"
 start_game_in_window "$program" "$workdir" || exit 1
-start_new_game "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 # The page settles once two screenshots a second apart agree.
 before=$workdir/before.png
 import -window "$window" "$before"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the sample game's opening for a few seconds with SDL's disk audio driver, which writes
-# the mix to a file, then measures it with sox: it lasts as long as the game ran, the music
-# fades in and then plays at its level, and nothing clips.
+# the mix to a file, then measures it with sox: it lasts as long as the game ran, the title's
+# music plays on the title, the game's music fades in once the game has started and then plays
+# at its level, and nothing clips.
 # Usage: sound_heard.sh PROGRAM INSTALL-FILE OUT-DIR
 set -u
 program=$1 install_file=$2 out_dir=$3
@@ -23,7 +24,10 @@ started=$(date +%s.%N)
 "$program" 2>"$workdir/stderr" &
 pid=$!
 wait_for_window "$pid" "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
-start_new_game "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
+start_new_game "$workdir/title.png" || { kill "$pid" 2>/dev/null; exit 1; }
+# Where the game starts in the mix: a little after the click on "new game" stopped the title's
+# music, inside the silence of the start's fade (16-bit stereo at 44100 Hz).
+game_at=$(echo "$new_game_mix_bytes / 176400 + 0.3" | bc -l)
 sleep 4   # the music fades in under the opening transitions
 kill -TERM "$pid"
 wait "$pid"
@@ -31,9 +35,10 @@ ended=$(date +%s.%N)
 raw=(-t raw -r 44100 -e signed -b 16 -c 2)
 sox "${raw[@]}" "$workdir/mix.raw" "$out_dir/sound_heard.wav"
 
-# sox's statistics of a part of the mix (after its leading silence): "what value".
+# sox's statistics of a part of the game's mix (after the title and the silence that follows
+# it): "what value".
 stat() {  # stat START LENGTH WHAT
-    sox "${raw[@]}" "$workdir/mix.raw" -n silence 1 0.005 0.2% trim "$1" "$2" stat 2>&1 |
+    sox "${raw[@]}" "$workdir/mix.raw" -n trim "$game_at" silence 1 0.005 0.2% trim "$1" "$2" stat 2>&1 |
         awk -v what="$2" -v key="$3" -F: '$1 ~ key {gsub(/ /, "", $2); print $2; exit}'
 }
 seconds=$(sox "${raw[@]}" "$workdir/mix.raw" -n stat 2>&1 | awk -F: '/Length/ {gsub(/ /,"",$2); print $2}')
@@ -41,10 +46,13 @@ ran=$(echo "$ended - $started" | bc)
 fading=$(stat 0 0.3 "RMS     amplitude")
 music=$(stat 1.5 2.0 "RMS     amplitude")
 peak=$(stat 0 3.5 "Maximum amplitude")
-echo "mix $seconds s of $ran s run; RMS fading in $fading, music $music; peak $peak"
+title=$(sox "${raw[@]}" "$workdir/mix.raw" -n trim 0 "$game_at" stat 2>&1 |
+    awk -F: '/RMS     amplitude/ {gsub(/ /, "", $2); print $2; exit}')
+echo "mix $seconds s of $ran s run; title RMS $title; game RMS fading in $fading, music $music; peak $peak"
 ok=1
 awk -v s="$seconds" -v r="$ran" 'BEGIN { exit !(s >= 3.5 && s <= r + 0.5) }' ||
     { echo "the mix is not as long as the run"; ok=0; }
+awk -v t="$title" 'BEGIN { exit !(t > 0.02) }' || { echo "the title's music is not heard"; ok=0; }
 awk -v f="$fading" -v m="$music" 'BEGIN { exit !(f < m * 0.7) }' ||
     { echo "the music does not fade in"; ok=0; }
 awk -v m="$music" 'BEGIN { exit !(m > 0.07 && m < 0.25) }' ||

@@ -16,6 +16,7 @@ copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 start_game_in_window "$program" "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 
 # The sample's bar stands at 932, 536; its music button is the seventh, 80 x 24 at 936, 708.
 bar_area=88x228+932+536

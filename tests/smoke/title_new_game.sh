@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Plays the installed sample game the way a player starts it, in a real window on a private
+# Xvfb display: the program opens on the title, taps skip its opening to the menu, a click on
+# "new game" starts the game, its first page shows, the window's close box asks the quit
+# question and a click on yes ends the program with exit code 0.
+# The screenshots of the menu and the first page are kept in OUTPUT-FOLDER as title_menu.png
+# and title_first_page.png.
+# Usage: title_new_game.sh PROGRAM SEND-CLOSE-REQUEST INSTALL-FILE OUTPUT-FOLDER
+set -u
+program=$1 send_close_request=$2 install_file=$3 output=$4
+workdir=$(mktemp -d)
+xvfb_pid= pid=
+
+. "$(dirname "$0")/private_display.sh"
+copy_installed_game "$install_file" "$workdir"
+clean_up_on_exit "$workdir"
+start_private_display "$workdir" 1280x1024x24 || exit 1
+start_game_in_window "$program" "$workdir" || exit 1
+
+shot=$workdir/shot.png
+reach_title_menu "$shot" || { cp "$shot" "$output/title_missing.png"; exit 1; }
+cp "$shot" "$output/title_menu.png"
+echo "title menu shown"
+
+# A tap on "new game" as start_new_game gives it; the title fades out.
+start_new_game "$shot" || exit 1
+
+# The first page: rendered text in the message window's text area.
+text_area=570x90+340+552
+page=
+for _ in $(seq 40); do
+    sleep 0.5
+    import -window "$window" "$shot"
+    bright=$(convert "$shot" -crop "$text_area" +repage -colorspace Gray -threshold 60% \
+        -format '%[fx:round(mean*w*h)]' info:)
+    if [ "$bright" -gt 100 ]; then page=1; break; fi
+done
+[ -n "$page" ] || { echo "the first page never appeared"; cp "$shot" "$output/title_first_page.png"; exit 1; }
+cp "$shot" "$output/title_first_page.png"
+echo "first page: $bright bright pixels in the text area"
+
+# The close box asks the quit question; it fades in, and yes is clicked.
+"$send_close_request" "$window"
+sleep 1
+kill -0 "$pid" 2>/dev/null || { echo "the close box ended the program without asking"; exit 1; }
+import -window "$window" "$workdir/question.png"
+cp "$workdir/question.png" "$output/title_quit_question.png"
+xdotool mousemove --window "$window" 415 388 click 1
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "still running 5 s after yes was clicked"; exit 1
+fi
+wait "$pid"
+status=$?
+pid=
+echo "exit code $status"
+[ "$status" -eq 0 ] || { cat "$workdir/stderr"; exit "$status"; }
+echo ok
