@@ -15,6 +15,7 @@ copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 start_game_in_window "$program" "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 
 shot=$workdir/shot.png last=$workdir/last.png
 shoot() { import -window "$window" "$1"; }
@@ -35,11 +36,20 @@ alive() { kill -0 "$pid" 2>/dev/null || { echo "the program ended"; cat "$workdi
 # The back log's scroll bar stands at the right edge, from 994 to 1017.
 bar_colour='srgb(24,28,48)'
 
-settle || exit 1  # the opening's transitions, then the first page
-for _ in 1 2 3 4 5; do
+wait_for_first_page "$shot" || exit 1  # after the title, the opening's transitions
+settle || exit 1  # the first page complete
+# Clicks page by page until Ren's voiced page shows (his blue name plate), then once more,
+# so that the newest page of the back log is his. Counting clicks would race the page that
+# turns by itself after its timed wait.
+ren=
+for _ in $(seq 8); do
     xdotool mousemove --window "$window" 600 300 click 1
     settle || exit 1
+    if [ "$(pixel "$shot" 190 708)" = 'srgb(41,85,143)' ]; then ren=1; break; fi
 done
+[ -n "$ren" ] || { echo "Ren's page never showed"; exit 1; }
+xdotool mousemove --window "$window" 600 300 click 1
+settle || exit 1
 alive
 [ "$(pixel "$shot" 997 400)" != "$bar_colour" ] || { echo "a bar before the back log"; exit 1; }
 # The wheel turned away from the player opens the back log on the newest page.

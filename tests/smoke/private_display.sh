@@ -119,3 +119,20 @@ start_new_game() {
     done
     echo "the title stayed after new game was clicked"; return 1
 }
+
+# Waits until the sample's first page shows rendered text in the message window's text area;
+# the last screenshot is left in SHOT. Usage: wait_for_first_page SHOT
+wait_for_first_page() {
+    local shot=$1 bright
+    for _ in $(seq 40); do
+        sleep 0.5
+        import -window "$window" "$shot"
+        bright=$(convert "$shot" -crop 570x90+340+552 +repage -colorspace Gray -threshold 60% \
+            -format '%[fx:round(mean*w*h)]' info:)
+        if [ "$bright" -gt 100 ]; then
+            echo "first page: $bright bright pixels in the text area"
+            return 0
+        fi
+    done
+    echo "the first page never appeared"; return 1
+}

@@ -26,18 +26,8 @@ echo "title menu shown"
 start_new_game "$shot" || exit 1
 
 # The first page: rendered text in the message window's text area.
-text_area=570x90+340+552
-page=
-for _ in $(seq 40); do
-    sleep 0.5
-    import -window "$window" "$shot"
-    bright=$(convert "$shot" -crop "$text_area" +repage -colorspace Gray -threshold 60% \
-        -format '%[fx:round(mean*w*h)]' info:)
-    if [ "$bright" -gt 100 ]; then page=1; break; fi
-done
-[ -n "$page" ] || { echo "the first page never appeared"; cp "$shot" "$output/title_first_page.png"; exit 1; }
+wait_for_first_page "$shot" || { cp "$shot" "$output/title_first_page.png"; exit 1; }
 cp "$shot" "$output/title_first_page.png"
-echo "first page: $bright bright pixels in the text area"
 
 # The close box asks the quit question; it fades in, and yes is clicked.
 "$send_close_request" "$window"
