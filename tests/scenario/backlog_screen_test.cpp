@@ -324,6 +324,10 @@ TEST_F(BacklogScreenTest, TheReturnToTheTitleAbortsTheScreensOverTheGame) {
         Frame(30);
         EXPECT_FALSE(app_.GetTaskList().Contains(&history_));
         EXPECT_FALSE(game_->IsRunning());
+        // The title has opened; it goes, and a new game starts.
+        EXPECT_TRUE(app_.GetTitle().IsOpen());
+        app_.GetTitle().Abort();
+        Frame();
         StartNewGame();
         ReadPages();
     }

@@ -15,6 +15,7 @@ copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 start_game_in_window "$program" "$workdir" || exit 1
+start_new_game "$workdir/title.png" || exit 1
 
 shoot() { import -window "$window" "$1"; }
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
