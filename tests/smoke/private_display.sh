@@ -112,10 +112,17 @@ start_new_game() {
         new_game_mix_bytes=$(stat -c %s "$SDL_DISKAUDIOFILE")
     fi
     xdotool mousemove --window "$window" 512 424 click 1
+    # Gone when the title's bright corner has faded to black (the sample's first scene fades
+    # in from black), or, over a scene drawn at once, when the corner has left the title's
+    # colour and holds still.
+    local red previous=
     for _ in $(seq 60); do
         sleep 0.1
         import -window "$window" "$shot"
-        [ "$(pixel_red "$shot" 100 700)" -lt 30 ] && return 0
+        red=$(pixel_red "$shot" 100 700)
+        [ "$red" -lt 30 ] && return 0
+        [ "$red" -lt 150 ] && [ "$red" = "$previous" ] && return 0
+        previous=$red
     done
     echo "the title stayed after new game was clicked"; return 1
 }
