@@ -17,9 +17,7 @@ copy_installed_game "$install_file" "$workdir"
 clean_up_on_exit "$workdir"
 start_private_display "$workdir" 1280x1024x24 || exit 1
 start_game_in_window "$program" "$workdir" || exit 1
-if declare -F start_new_game >/dev/null; then
-    start_new_game "$workdir/title.png" || exit 1
-fi
+start_new_game "$workdir/title.png" || exit 1
 
 # The red of one pixel of a screenshot, 0..255.
 red_at() {
