@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays the installed sample game in a real window on a private Xvfb display: on the first
-# page that stands still it opens the save screen (the save key, F2), saves into the first
-# slot and answers yes, goes back to the game and plays on two pages, then opens the load
-# screen (F3), loads that slot, and finds the saved page's text in the message window again.
+# page that stands still it opens the save screen with the button bar's save button, saves
+# into the first slot and answers yes, goes back to the game and plays on two pages, then opens
+# the load screen (F3), loads that slot, and finds the saved page's text in the message window
+# again.
 # Every click is a tap: press and release within one frame.
 # The screenshots are kept in OUTPUT-FOLDER as save_screen_*.png.
 # Usage: save_screen.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
@@ -47,7 +48,8 @@ saved=$workdir/saved.png later=$workdir/later.png loaded=$workdir/loaded.png
 shoot_settled_page "$saved" || { echo "no page stood still"; exit 1; }
 cp "$saved" "$output/save_screen_1_saved_page.png"
 
-xdotool key --window "$window" F2
+# The bar's save button: the bar stands at (932, 536), the button 4 px in and 60 px down, 80 x 24.
+tap 976 608
 wait_for_screen || { echo "the save screen did not open"; exit 1; }
 choose_first_slot save
 import -window "$window" "$output/save_screen_2_save_screen.png"
