@@ -92,11 +92,15 @@ class GalleryTest : public testing_support::ExtraModesScenario {
         // names than an entry keeps.
         std::string crowded = "一\r\n二\r\n三\r\n";
         for (int e = 0; e < 17; ++e) {
-            crowded += "x,場面" + std::to_string(e) + ",フラグ,g_cg01\r\n";
+            crowded += "x,場面";
+            crowded += std::to_string(e);
+            crowded += ",フラグ,g_cg01\r\n";
         }
         crowded += "【\r\nx,次の頁,ＣＳＶ参照";
         for (int n = 0; n < 70; ++n) {
-            crowded += ",ev" + std::to_string(n) + ".png";
+            crowded += ",ev";
+            crowded += std::to_string(n);
+            crowded += ".png";
         }
         AddFile(core::kDataArchive, "CGリストグループ2.csv", crowded + "\r\n");
         AddFile(core::kDataArchive, "回想リストグループ1.csv",

@@ -31,10 +31,11 @@ struct LayoutPlace {
 inline std::string LayoutTable(const std::vector<LayoutPlace>& rows) {
     std::string table = "header,1\r\nnames\r\n";
     for (const LayoutPlace& r : rows) {
-        table += "r,0," + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
-                 std::to_string(r.w) + "," + std::to_string(r.h);
-        for (int s = 0; s < 4; ++s) {
-            table += "," + std::to_string(r.sx) + "," + std::to_string(r.sy);
+        // Appended piece by piece: "literal" + std::string&& trips GCC 12's -Wrestrict at -O3.
+        table += "r,0";
+        for (int value : {r.x, r.y, r.w, r.h, r.sx, r.sy, r.sx, r.sy, r.sx, r.sy, r.sx, r.sy}) {
+            table += ',';
+            table += std::to_string(value);
         }
         table += "\r\n";
     }

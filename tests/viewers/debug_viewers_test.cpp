@@ -39,7 +39,9 @@ TEST(ViewerScript, TheLineTableKeepsItsFirstHundredThousandLines) {
 TEST(ViewerSurf, RegistriesRefuseTheHundredAndFirstEntry) {
     CViewerSurf viewer;
     for (int i = 0; i < CViewerSurf::kMaxEntries; ++i) {
-        ASSERT_EQ(viewer.AddSurface(nullptr, ("s" + std::to_string(i)).c_str()), 1);
+        std::string name = "s";
+        name += std::to_string(i);
+        ASSERT_EQ(viewer.AddSurface(nullptr, name.c_str()), 1);
         ASSERT_EQ(viewer.AddObject(nullptr), 1);
     }
     EXPECT_EQ(viewer.AddSurface(nullptr, "one too many"), 0);
