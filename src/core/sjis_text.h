@@ -37,4 +37,10 @@ int CopyText(std::string_view text, char* out, int out_size);
 // single-byte ASCII letters only; two-byte characters compare exactly.
 bool NamesEqual(const char* a, const char* b, int max_bytes);
 
+// Whether the zero-terminated text begins with every byte of prefix (exact bytes, so a prefix of
+// whole Shift-JIS characters matches only those characters).
+inline bool BeginsWith(const char* text, std::string_view prefix) {
+    return std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "screens/extra_list.h"
 
+#include "core/sjis_text.h"
 #include "script/table_lines.h"
 #include "script/variable_manager.h"
 
@@ -11,10 +12,6 @@ constexpr int kHeadingLines = 3;
 constexpr char kPageMark[] = "【";
 constexpr int kFirstNameField = 3;
 
-bool BeginsWith(const char* text, const char* prefix) {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 }  // namespace
 
 int ForEachExtraEntryLine(script::FileService& files, const char* name, int entries_per_page,
@@ -22,7 +19,7 @@ int ForEachExtraEntryLine(script::FileService& files, const char* name, int entr
     int page = 0;
     int index = 0;
     return script::ForEachTableLine(files, name, kHeadingLines, [&](const char* line) {
-        if (BeginsWith(line, kPageMark)) {
+        if (core::BeginsWith(line, kPageMark)) {
             ++page;
             index = 0;
             return page < kExtraPages;
@@ -50,11 +47,11 @@ void ReadExtraEntry(const char* line, bool picture_kinds, char* title, int32_t* 
 }
 
 bool IsEmptyPlace(const char* title) {
-    return BeginsWith(title, "×");
+    return core::BeginsWith(title, "×");
 }
 
 bool NeedsAllPictures(const char* title) {
-    return BeginsWith(title, "全部");
+    return core::BeginsWith(title, "全部");
 }
 
 bool AnyVariableSet(const CVariableManager& variables, const char (*names)[kExtraTextSize],

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/csv_text.h"
+#include "core/sjis_text.h"
 #include "script/table_lines.h"
 
 namespace screens {
@@ -17,10 +18,6 @@ constexpr char kNoPicture[] = "×";
 constexpr char kMarked[] = "○";
 constexpr char kAbsolute[] = "絶対";
 constexpr char kHidden[] = "非表示";
-
-bool BeginsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
 
 // The table's lines one after another; past the end every line is empty.
 class LineCursor {
@@ -101,19 +98,19 @@ int ParseSystemButtonTable(const char* text, int length, SSystemButtonTable& tab
             return 0;
         }
         const char* line = lines.Next();
-        if (BeginsWith(line, kPicturesEnd)) {
+        if (core::BeginsWith(line, kPicturesEnd)) {
             break;
         }
         char name[SSystemButton::kNameSize];
         script::ReadTableField(line, 1, name, sizeof name);
-        table.pictures.emplace_back(BeginsWith(name, kNoPicture) ? "" : name);
+        table.pictures.emplace_back(core::BeginsWith(name, kNoPicture) ? "" : name);
     }
     lines.Skip(kColumnHeadingLines);
     if (lines.AtEnd()) {
         return 1;
     }
     const char* line = lines.Next();
-    while (!BeginsWith(line, kButtonsEnd)) {
+    while (!core::BeginsWith(line, kButtonsEnd)) {
         SSystemButton button = ReadButtonLine(line);
         for (SSystemButtonBlock& block : button.blocks) {
             block = ReadStateLine(lines.Next());
