@@ -268,10 +268,9 @@ class CGameApp : public CKLVApp,
     // The members, in the order they are made. Members are destroyed in the reverse order,
     // so each one outlives everything made after it (the error log outlives every member
     // that reports into it, the sound device every channel).
-    // TODO(screens, viewers, effects): the members not built yet join at their number.
     CErrorLog error_log_;    // 1
     CKeyConfig key_config_;  // 2
-    // 3 launch setting
+    // 3, the launcher's settings, is not kept: nothing in the game fills or reads them.
     CTextRenderer text_renderer_;                       // 4
     CPanicManager panic_;                               // 5
     CScriptParser script_parser_{*this};                // 6

@@ -157,12 +157,15 @@ int CGameApp::DoAction(int id, int pressed) {
             game.CancelSkip();
             GetWindow().Show(platform::SW_MINIMIZE);
             break;
+        case 27:
+            game.ReplayPageVoices();
+            break;
         case 28:
             game.SetMasterMute(game.GetMasterMute() == 1 ? 0 : 1);
             game.ApplySoundVolumes();
             break;
         default:
-            // TODO(screens): 27 voice replay opens its screen. 11, 12, 16 and 19 do nothing.
+            // 11, 12, 16 and 19 do nothing.
             break;
     }
     return 1;

@@ -124,8 +124,11 @@ int CConfig::Open(CGameTask* owner, Callback callback) {
 }
 
 int CConfig::OnUpdate() {
-    // TODO(title screen): the return-to-title question asked from this screen is answered
-    // here, and a yes returns to the title (which ends this screen).
+    // A yes to the return-to-title question asked over this screen returns to the title,
+    // which ends this screen too.
+    if (game_.GetGameMain().ServeReturnToTitle() != 0) {
+        return 1;
+    }
     hover_ = HoverRow(layout_, 2, kRowBound - 1);
     return 1;
 }
@@ -228,7 +231,7 @@ void CConfig::ClickItem(int item) {
             break;
         case kTitleItem:
             if (IsOwnedByGame()) {
-                // TODO(title screen): the return-to-title question is asked.
+                game_.GetGameMain().AskReturnToTitle();
             } else {
                 state_ = kLeave;
             }

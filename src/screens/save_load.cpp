@@ -136,8 +136,11 @@ void CSaveLoad::Ask(int type, int question) {
 }
 
 int CSaveLoad::OnUpdate() {
-    // TODO(title screen): the return-to-title question asked from this screen is answered
-    // here, and a yes returns to the title.
+    // A yes to the return-to-title question asked over this screen returns to the title,
+    // which ends this screen too.
+    if (game_.GetGameMain().ServeReturnToTitle() != 0) {
+        return 1;
+    }
     if (pending_ != kNoQuestion && yes_no_.IsShown() == 0) {
         CarryOutAnswer();
     }
@@ -241,7 +244,7 @@ void CSaveLoad::Draw(CDirectDrawSurface* target) {
             state_ = kLeave;
         } else if (hover_ == kTitleButton) {
             if (IsOwnedByGame()) {
-                // TODO(title screen): the return-to-title question is asked.
+                game_.GetGameMain().AskReturnToTitle();
             } else {
                 state_ = kLeave;
             }

@@ -291,7 +291,8 @@ void CSystemButtonManager::Drag() {
     drag_y_ = my;
 }
 
-void CSystemButtonManager::DrawBlock(int n, int state, int position_state) {
+void CSystemButtonManager::DrawBlock(CDirectDrawSurface* target, int n, int state,
+                                     int position_state) {
     const SSystemButtonBlock& block = GetButton(n)->blocks[state];
     if (block.picture < 0 || block.picture >= GetPictureCount()) {
         return;
@@ -299,11 +300,11 @@ void CSystemButtonManager::DrawBlock(int n, int state, int position_state) {
     int x = 0;
     int y = 0;
     ButtonPosition(n, position_state, &x, &y);
-    target_->Blt(x, y, block.width, block.height,
-                 pictures_[static_cast<size_t>(block.picture)].get(), block.src_x, block.src_y, 2);
+    target->Blt(x, y, block.width, block.height,
+                pictures_[static_cast<size_t>(block.picture)].get(), block.src_x, block.src_y, 2);
 }
 
-void CSystemButtonManager::DrawMusicCaption() {
+void CSystemButtonManager::DrawMusicCaption(CDirectDrawSurface* target) {
     CGameMain& game = game_.GetGameMain();
     const SWindowStyle* first_window = game.GetWindowStyle(0);
     if ((first_window != nullptr && first_window->hidden) || game.AreWindowsHidden()) {
@@ -314,8 +315,8 @@ void CSystemButtonManager::DrawMusicCaption() {
         return;
     }
     const SMusicCaption& caption = kMusicCaptions[music - 1];
-    target_->Blt(caption.x, caption.y, caption.width, caption.height, &caption_sheet_, 0,
-                 caption.src_y, 2);
+    target->Blt(caption.x, caption.y, caption.width, caption.height, &caption_sheet_, 0,
+                caption.src_y, 2);
 }
 
 int CSystemButtonManager::OnDraw() {
@@ -323,21 +324,28 @@ int CSystemButtonManager::OnDraw() {
         return 0;
     }
     Drag();
-    const int hit = HitTestMouse();
-    for (int n = 0; n < GetButtonCount(); ++n) {
-        if (IsLeftOut(n) || !IsShown(n) || n == kUndrawnButton) {
-            continue;
-        }
-        DrawBlock(n, ButtonState(n), 0);
-    }
-    if (hit >= 0) {
-        DrawBlock(hit, kOverlayState, kOverlayState);
-    }
-    DrawMusicCaption();
+    DrawBar(target_);
     if (press_state_ == kPressReleased) {
         press_state_ = kPressUp;
     } else if (press_state_ == kPressDown) {
         press_state_ = kPressHeld;
     }
     return 0;
+}
+
+void CSystemButtonManager::DrawBar(CDirectDrawSurface* target) {
+    if (game_.GetGameMain().GetSceneMode() == 1 || target == nullptr) {
+        return;
+    }
+    const int hit = HitTestMouse();
+    for (int n = 0; n < GetButtonCount(); ++n) {
+        if (IsLeftOut(n) || !IsShown(n) || n == kUndrawnButton) {
+            continue;
+        }
+        DrawBlock(target, n, ButtonState(n), 0);
+    }
+    if (hit >= 0) {
+        DrawBlock(target, hit, kOverlayState, kOverlayState);
+    }
+    DrawMusicCaption(target);
 }

@@ -50,6 +50,7 @@ class CSystemButtonManager : public CGameTask, public script::SystemButtons {
     int SetInfoTexts(const char* first, const char* second) override;
     void SetSkipIndicator(int on) override { skip_indicator_ = on; }
     void SetAutoIndicator(int on) override { auto_indicator_ = on; }
+    void DrawBar(CDirectDrawSurface* target) override;
 
     int OnUpdate();
     int OnDraw();
@@ -76,8 +77,8 @@ class CSystemButtonManager : public CGameTask, public script::SystemButtons {
     bool IsShown(int n) const;
     // Button 8 and its children are never drawn nor hit.
     bool IsLeftOut(int n) const;
-    void DrawBlock(int n, int state, int position_state);
-    void DrawMusicCaption();
+    void DrawBlock(CDirectDrawSurface* target, int n, int state, int position_state);
+    void DrawMusicCaption(CDirectDrawSurface* target);
     void Drag();
 
     script::GameServices& game_;

@@ -202,7 +202,7 @@ void CTitle::RunState() {
             }
             break;
         case kStartNew:
-            StartScenario(nullptr, true);
+            StartScenario(nullptr, nullptr, true);
             break;
         case kOpenLoad:
             load_->Open(CSaveLoad::kLoadMode, this, &CGameTask::OnChildDone);
@@ -265,20 +265,20 @@ void CTitle::ActOnHover() {
                 IsAnotherUnlocked(hover_ - kNoAction)) {
                 char script[24];
                 std::snprintf(script, sizeof script, "AN%02d.txt", hover_ - kNoAction);
-                StartScenario(script, false);
+                StartScenario(script, nullptr, false);
             }
             break;
     }
 }
 
-void CTitle::StartScenario(const char* script, bool stop_room_music) {
+void CTitle::StartScenario(const char* script, const char* save_file, bool stop_room_music) {
     CGameMain& game = game_.GetGameMain();
     game.StopScreenSound(kMusicChannel, 0);
     if (stop_room_music) {
         game.StopScreenSound(kRoomMusicChannel, 0);
     }
     game.SetSceneMode(0);
-    game.Start(script, nullptr);
+    game.Start(script, save_file);
     ClosePage();
 }
 
@@ -287,11 +287,7 @@ bool CTitle::StartChosenSave() {
     if (load_->GetChosenFile(file, sizeof file) == 0) {
         return false;
     }
-    // TODO(sound): screen channels 0 and 1 stop first.
-    CGameMain& game = game_.GetGameMain();
-    game.SetSceneMode(0);
-    game.Start("main.txt", file);
-    ClosePage();
+    StartScenario("main.txt", file, true);
     return true;
 }
 

@@ -60,9 +60,9 @@ class CTitle : public CFullPageScreen {
     void Wait(uint32_t ms);
     void RunState();
     void ActOnHover();
-    // Null starts "main.txt". The title's music stops, and with `stop_room_music` the music
-    // room's too.
-    void StartScenario(const char* script, bool stop_room_music);
+    // Null starts "main.txt"; a save file starts the game it holds. The title's music stops,
+    // and with `stop_room_music` the music room's too.
+    void StartScenario(const char* script, const char* save_file, bool stop_room_music);
     void OpenExtraMode(int item);
     // The game from the file the load screen was left with: true when it started.
     bool StartChosenSave();

@@ -46,8 +46,7 @@ int CGameMain::ResetMessageFont(int vertical) {
 }
 
 int CGameMain::OpenBacklog() {
-    constexpr int kCollectionMode = 4;
-    if (IsMovieBlocking() || scene_mode_ == kCollectionMode || !IsRunning() || IsYesNoOpen() ||
+    if (IsMovieBlocking() || scene_mode_ == kCollectionSceneMode || !IsRunning() || IsYesNoOpen() ||
         layer_effects_running_) {
         return 0;
     }

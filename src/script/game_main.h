@@ -66,6 +66,9 @@ class CGameMain : public CGameTask {
     // loops without waiting must not freeze the program). Real pages run a few hundred.
     static constexpr int kMaxItemsPerFrame = 10000;
 
+    // The scene mode of the collection's own bonus scenarios.
+    static constexpr int kCollectionSceneMode = 4;
+
     // Click states.
     static constexpr int kClickNone = 0;
     static constexpr int kClickHeld = 1;

@@ -2,6 +2,7 @@
 // configuration. A screen that opens takes the game task's place in the list until it hands
 // control back through OnScreenReturn.
 #include "script/game_main.h"
+#include "script/system_buttons.h"
 
 bool CGameMain::MaySaveOrLoad() const {
     return !IsMovieBlocking() && scene_mode_ == 0 && !layer_effects_running_ && IsRunning();
@@ -28,8 +29,12 @@ int CGameMain::OpenConfig() {
     if (IsMovieBlocking()) {
         return 0;
     }
-    // TODO(title screen): in scene mode 4 the return-to-title question is asked instead.
-    if (scene_mode_ == 4 || !IsRunning() || layer_effects_running_) {
+    // The collection has no settings of its own: the request asks to leave it instead.
+    if (scene_mode_ == kCollectionSceneMode) {
+        AskReturnToTitle();
+        return 0;
+    }
+    if (!IsRunning() || layer_effects_running_) {
         return 0;
     }
     if (app_.OpenConfig() == 0) {
@@ -56,7 +61,7 @@ int CGameMain::DrawAll(CDirectDrawSurface* target, int with_windows, int movie_m
     DrawZoomLayers(target);
     if (with_windows == 1) {
         DrawWindows(target);
-        // TODO(system button bar): the bar draws over the windows.
+        system_buttons_.DrawBar(target);
     }
     return 1;
 }

@@ -1,7 +1,7 @@
 // What the game main object asks of the system button bar, which lives in the screens layer
 // above the script: starting and stopping it with the game, taking it out of the list under
-// a screen, its hit test, the first button's visibility, the skip and auto looks and the
-// texts it keeps.
+// a screen, its hit test, the first button's visibility, the skip and auto looks, the
+// texts it keeps and its drawing into another picture.
 #pragma once
 
 class CDirectDrawSurface;
@@ -27,6 +27,9 @@ class SystemButtons {
     virtual int SetInfoTexts(const char* first, const char* second) = 0;
     virtual void SetSkipIndicator(int on) = 0;
     virtual void SetAutoIndicator(int on) = 0;
+    // Draws the buttons in their looks of this frame and the music title into `target`,
+    // leaving the press and the drag to the bar's own frame.
+    virtual void DrawBar(CDirectDrawSurface* target) = 0;
 
   protected:
     ~SystemButtons() = default;

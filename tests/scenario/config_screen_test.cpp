@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/headless/headless_window_system.h"
 #include "screens/config.h"
+#include "screens/title.h"
 
 namespace {
 
@@ -146,6 +147,26 @@ TEST_F(ConfigScreenTest, RightClickFadesBackAndClosingWritesTheSettings) {
     game_->GetSettings()[13] = 9;
     ASSERT_EQ(game_->LoadSystemData("option.dat"), 1);
     EXPECT_EQ(Word(13), 2);
+}
+
+// The title item over the game asks the return-to-title question; the screen answers it,
+// and a yes ends the screen and the game and opens the title.
+TEST_F(ConfigScreenTest, TheTitleItemOverTheGameReturnsToTheTitleOnAYes) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        OpenOverGame();
+        ClickItem(20);
+        ASSERT_EQ(game_->IsReturnToTitlePending(), 1);
+        Answer(yes);
+        EXPECT_EQ(game_->IsReturnToTitlePending(), 0);
+        EXPECT_EQ(screen_.IsOpen(), !yes);
+        EXPECT_EQ(app_.GetTitle().IsOpen(), yes);
+        EXPECT_FALSE(game_->IsRunning());
+        if (!yes) {
+            RightClick();
+            ASSERT_NE(FramesUntil([&] { return game_->IsRunning() != 0; }), -1);
+        }
+    }
 }
 
 TEST_F(ConfigScreenTest, FromTheTitleBackClosesAtOnceAndStillWritesTheSettings) {

@@ -113,6 +113,20 @@ TEST_F(GameQuestionsTest, AQuestionRefusedByAnOpenBoxIsNotPending) {
     EXPECT_FALSE(TitleOpen());
 }
 
+// The collection's scenarios have no configuration: its request asks to leave them, and a
+// yes goes back to the collection.
+TEST_F(GameQuestionsTest, TheConfigurationRequestInTheCollectionAsksToReturn) {
+    game_->SetSceneMode(CGameMain::kCollectionSceneMode);
+    EXPECT_EQ(game_->OpenConfig(), 0);
+    EXPECT_FALSE(app_.GetConfig().IsOpen());
+    ASSERT_EQ(app_.GetYesNo().IsShown(), 1);
+    EXPECT_EQ(game_->IsReturnToTitlePending(), 1);
+    Answer(true);
+    EXPECT_FALSE(game_->IsRunning());
+    EXPECT_TRUE(app_.GetModeRemix().IsOpen());
+    EXPECT_FALSE(TitleOpen());
+}
+
 TEST_F(GameQuestionsTest, ReturnToTitleEndsTheGameAndOpensTheTitleWithItsFullOpening) {
     EXPECT_EQ(game_->ReturnToTitle(), 0);
     Frame();

@@ -9,11 +9,13 @@
 
 #include "../effects/transition_fixture.h"
 #include "../graphics/png_fixture.h"
+#include "../sound/sound_device_fixture.h"
 #include "full_screen_fixture.h"
 #include "layout_table.h"
 #include "platform/file_system.h"
 #include "screens/save_load.h"
 #include "screens/title.h"
+#include "sound_rig.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ std::string SaveLoadLayout() {
     return testing_support::ScrambledLayout(rows);
 }
 
-class SaveLoadScreenTest : public FullScreenScenario {
+// The channels play into the capture output, so that the title's music really plays.
+class SaveLoadScreenTest : protected testing_support::SoundRig, public FullScreenScenario {
   protected:
     static constexpr int kSaveButton = 1;
     static constexpr int kLoadButton = 2;
@@ -65,6 +68,12 @@ class SaveLoadScreenTest : public FullScreenScenario {
             title_rows.push_back(TitleItemRect(item));
         }
         AddFile(core::kLibraryArchive, "system4.lib", testing_support::ScrambledLayout(title_rows));
+        app_.GetSoundManager().Init(nullptr);
+        const std::vector<uint8_t> tune =
+            testing_support::MakeWave(2, 44100, std::vector<int16_t>(44100 * 2, 700));
+        for (const char* name : {"BGM_27_loop.ogg", "room.wav"}) {
+            AddFile(core::kSoundArchive, name, std::string(tune.begin(), tune.end()));
+        }
     }
 
     static LayoutRect TitleItemRect(int item) { return {400, 300 + 60 * (item - 1), 200, 40}; }
@@ -242,8 +251,10 @@ TEST_F(SaveLoadScreenTest, TheTitlesLoadItemStartsTheChosenGame) {
     ASSERT_EQ(game_->SaveGame("save2.sav"), 1);  // "second" comes next
     game_->ReturnToTitle();
     CTitle& title = app_.GetTitle();
+    game_->PlayScreenSound(1, "room.wav", 1, 0);
     title.Open(1);
     ASSERT_NE(FramesUntil([&] { return title.GetState() == 11; }), -1);
+    ASSERT_EQ(game_->IsScreenSoundPlaying(0), 1) << "the title's music";
     ClickRect(TitleItemRect(2));
     ASSERT_NE(FramesUntil([&] { return app_.GetTaskList().Contains(&screen_) != 0; }), -1);
     EXPECT_FALSE(app_.GetTaskList().Contains(&title));
@@ -255,6 +266,30 @@ TEST_F(SaveLoadScreenTest, TheTitlesLoadItemStartsTheChosenGame) {
     EXPECT_EQ(Upcoming(6), "second") << "the game goes on where it was saved";
     EXPECT_EQ(game_->GetKeyWait(), 1);
     EXPECT_FALSE(app_.GetTaskList().Contains(&title));
+    EXPECT_EQ(game_->IsScreenSoundPlaying(0), 0) << "the title's music ends with the start";
+    EXPECT_EQ(game_->IsScreenSoundPlaying(1), 0);
+}
+
+// The title button over the game asks the return-to-title question; the screen answers it,
+// and a yes ends the screen and the game and opens the title.
+TEST_F(SaveLoadScreenTest, TheTitleButtonOverTheGameReturnsToTheTitleOnAYes) {
+    constexpr int kTitleButton = 5;
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        OpenOverGame(CSaveLoad::kSaveMode);
+        ClickRect(ButtonRect(kTitleButton));
+        ASSERT_EQ(game_->IsReturnToTitlePending(), 1);
+        Answer(yes);
+        EXPECT_EQ(game_->IsReturnToTitlePending(), 0);
+        EXPECT_EQ(app_.GetTaskList().Contains(&screen_), !yes);
+        EXPECT_EQ(app_.GetTitle().IsOpen(), yes);
+        EXPECT_FALSE(game_->IsRunning());
+        EXPECT_FALSE(SaveExists("save0.sav")) << "the answer is not the screen's to save on";
+        if (!yes) {
+            RightClick();
+            ASSERT_NE(FramesUntil([&] { return game_->IsRunning() != 0; }), -1);
+        }
+    }
 }
 
 TEST_F(SaveLoadScreenTest, RightClickFadesBackToTheGame) {

@@ -65,6 +65,27 @@ TEST_F(SoundCommandTest, VoicesPlayUntilThePageIsLeft) {
     EXPECT_EQ(game_->IsVoicePlaying(), 0);
 }
 
+// The voice-replay action plays the page's voices again, from their start, and a page
+// without a voice replays nothing.
+TEST_F(SoundCommandTest, TheVoiceReplayActionPlaysThePageVoicesAgain) {
+    Play(
+        "<SoundPlay 4,voice.wav,OFF,0><SoundPlay 9,voice.wav,OFF,0>声のページ。<KW><WinClear>"
+        "次のページ。<KW>");
+    Hear(600);  // both voices have ended
+    ASSERT_EQ(game_->IsVoicePlaying(), 0);
+    EXPECT_EQ(app_.DoAction(27, 0), 1);
+    EXPECT_EQ(Channel(4).IsPlaying(), 1);
+    EXPECT_EQ(Channel(9).IsPlaying(), 1);
+    EXPECT_EQ(Channel(5).IsPlaying(), 0);
+    EXPECT_GT(Hear(100)[2000], 800);
+    Frame(30);
+    Click();
+    Frame(30);  // the next page, without a voice, fully shown
+    ASSERT_EQ(game_->IsVoicePlaying(), 0);
+    app_.DoAction(27, 0);
+    EXPECT_EQ(game_->IsVoicePlaying(), 0);
+}
+
 // "Pause" then "Play" goes on where it paused; "Stop" then "Play" starts over.
 TEST_F(SoundCommandTest, RunPausesResumesStopsAndStartsOver) {
     Play("<KW>");

@@ -84,8 +84,8 @@ class SystemButtonsTest : public GameScenario {
     }
 
     // The back buffer runs in 8888: 0x00RRGGBB.
-    Colour PixelAt(int x, int y) {
-        CDirectDrawSurface& screen = *app_.GetDraw().GetBackBuffer();
+    Colour PixelAt(int x, int y) { return PixelOf(*app_.GetDraw().GetBackBuffer(), x, y); }
+    static Colour PixelOf(CDirectDrawSurface& screen, int x, int y) {
         uint32_t v = 0;
         std::memcpy(&v, screen.Lock() + y * screen.GetPitch() + x * 4, sizeof v);
         screen.Unlock();
@@ -350,6 +350,27 @@ TEST_F(SystemButtonsTest, TheBarRunsWithTheGameAndLeavesUnderAScreen) {
     Frame();
     EXPECT_FALSE(tasks.Contains(&bar_));
     EXPECT_EQ(bar_.GetButtonCount(), 0);
+}
+
+// The save screen's picture of the whole game draws the bar over the windows, and only with
+// them; drawing it there leaves the bar's own press and release alone.
+TEST_F(SystemButtonsTest, TheWholeGamePictureDrawsTheBarWithTheWindows) {
+    StartWith(MuteAndAuto());
+    Press(110, 605);  // the pressed button shows its overlay
+    Frame();
+    CDirectDrawSurface picture;
+    ASSERT_EQ(picture.Create(1024, 768, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    for (const int with_windows : {0, 1}) {
+        SCOPED_TRACE(with_windows);
+        picture.Clear(0, 0, 0);
+        game_->DrawAll(&picture, with_windows, 1);
+        EXPECT_EQ(PixelOf(picture, 110, 605) == kStateColours[4], with_windows == 1);
+        EXPECT_EQ(PixelOf(picture, 160, 605) == kStateColours[0], with_windows == 1);
+    }
+    Release(110, 605);
+    game_->DrawAll(&picture, 1, 1);
+    Frame();
+    EXPECT_EQ(game_->GetMasterMute(), 1) << "the release still acts";
 }
 
 // ---- the table
