@@ -9,6 +9,7 @@
 #include "graphics/screen_blend_rows.h"
 #include "graphics/screen_mix.h"
 #include "graphics/surface_zoom.h"
+#include "graphics/zoom_area.h"
 #include "graphics/zoom_rows.h"
 
 namespace graphics {
@@ -171,26 +172,20 @@ void ZoomWalk(const PixelView& dst, const PixelView& src, const CAlphaMap& alpha
     }
 }
 
-// The 8888 rows of any zoom in their vector form: true when they drew r. raise is the plane
-// that kAlpha raises (or null).
+// Any 8888 zoom in its vector form: true when it drew r. raise is the plane that kAlpha
+// raises (or null).
 template <class F>
 bool VectorRows(const PixelView& dst, CAlphaMap* raise, const PixelView& src,
                 const CAlphaMap& alpha, const BltRect& r, uint32_t step_x, uint32_t step_y,
                 ZoomMode mode, int o) {
-    const ZoomRowFn row = F::kCode == kSurfaceFormat8888 ? SelectZoomRow8888(mode) : nullptr;
-    if (row == nullptr) {
+    const ZoomAreaFn area = F::kCode == kSurfaceFormat8888 ? SelectZoomArea8888(mode) : nullptr;
+    if (area == nullptr) {
         return false;
     }
-    const int alpha_pitch = alpha.GetWidth();
-    for (int j = 0; j < r.outH; ++j) {
-        const uint32_t py = static_cast<uint32_t>(r.outSrcY + j) * step_y;
-        const int y = static_cast<int>(py >> 16);
-        row({dst.At(r.outDstX, r.outDstY + j),
-             raise ? raise->GetRow(r.outDstY + j) + r.outDstX : nullptr, src.Row(y), src.pitch,
-             alpha.GetPixels() + static_cast<ptrdiff_t>(y) * alpha_pitch, alpha_pitch,
-             static_cast<uint32_t>(r.outSrcX) * step_x, step_x, static_cast<int>((py >> 8) & 255),
-             r.outW, o});
-    }
+    area({dst.At(r.outDstX, r.outDstY), dst.pitch,
+          raise ? raise->GetRow(r.outDstY) + r.outDstX : nullptr, raise ? raise->GetWidth() : 0,
+          src.pixels, src.pitch, alpha.GetPixels(), alpha.GetWidth(), r.outSrcX, r.outSrcY, step_x,
+          step_y, r.outW, r.outH, o});
     return true;
 }
 

@@ -1,8 +1,8 @@
-// The 8888 kernels of the zooms that have vector forms: the rows of a general zoom, and the
-// rows of a zoom of exactly 1024 (every fraction 0, so each destination pixel takes its source
-// pixel and alpha as they are), blended by alpha, under an opacity, or lightening. The scalar
-// rows here give the bytes of the general zoom at that step; every vector form
-// (zoom_rows_x86.cpp) gives the bytes of the general scalar zoom.
+// The 8888 rows of a zoom of exactly 1024 (every fraction 0, so each destination pixel takes
+// its source pixel and alpha as they are), blended by alpha, under an opacity, or lightening.
+// The scalar rows here give the bytes of the general zoom at that step; every vector form
+// (zoom_rows_x86.cpp) gives the bytes of the general scalar zoom. The general zoom's vector
+// form is in zoom_area.h.
 #pragma once
 
 #include <algorithm>
@@ -49,26 +49,6 @@ inline void ZoomUnitRowExScalar(uint8_t* dst, const uint8_t* src, const uint8_t*
         }
     }
 }
-
-// One destination row of a general 8888 zoom: n pixels from dst, the i-th sampling source
-// column (px + i * step_x) >> 16 of the rows at src (and src + pitch) at row fraction fy.
-// A pixel whose top-left alpha is 0 is left. kAlpha blends by the sampled alpha and raises
-// dst_alpha (when not null) by it; kBlend and kScreen are ZoomAlphaBltEx's two modes under
-// o = opacity + 1.
-enum class ZoomMode { kAlpha, kBlend, kScreen };
-struct ZoomRow {
-    uint8_t* dst;
-    uint8_t* dst_alpha;
-    const uint8_t* src;
-    int pitch;
-    const uint8_t* alpha;
-    int alpha_pitch;
-    uint32_t px, step_x;
-    int fy, n, o;
-};
-using ZoomRowFn = void (*)(const ZoomRow& row);
-// The vector row of the mode in force; null at the scalar level.
-ZoomRowFn SelectZoomRow8888(ZoomMode mode);
 
 using ZoomUnitRowFn = void (*)(uint8_t* dst, uint8_t* dst_alpha, const uint8_t* src,
                                const uint8_t* src_alpha, int n);

@@ -1,6 +1,5 @@
-// SSE2 and AVX2 forms of the 8888 zoom kernels; each gives the bytes of the scalar zoom.
-// TODO(zoom vectors): an AVX2 form of the general zoom row (four pixels a step), to bring the
-// fractional zoom down to the reference compositor's time.
+// SSE2 and AVX2 forms of the 8888 rows of a zoom of exactly 1024; each gives the bytes of the
+// scalar zoom.
 #include <algorithm>
 #include <cstring>
 
@@ -13,12 +12,6 @@ namespace graphics {
 
 #ifdef SORVELT_X86_SIMD
 namespace {
-
-// The two weights (255 - f) and f, each over four lanes.
-__attribute__((target("sse2"))) __m128i PairWeights(int f) {
-    const auto keep = static_cast<int16_t>(255 - f), take = static_cast<int16_t>(f);
-    return _mm_setr_epi16(keep, keep, keep, keep, take, take, take, take);
-}
 
 // Four pixels' alpha bytes as weights of the three colour bytes (0 for the fourth byte).
 __attribute__((target("sse2"))) __m128i ColourWeights4(__m128i a32) {
@@ -181,100 +174,6 @@ __attribute__((target("sse2"))) void ZoomUnitRowExSse2(uint8_t* dst, const uint8
     ZoomUnitRowExScalar(dst + x * 4, src + x * 4, src_alpha + x, n - x, o, screen);
 }
 
-// Two destination pixels of a general zoom; with `single` only the first is written.
-template <ZoomMode kMode>
-__attribute__((target("sse2"))) void ZoomPair8888Sse2(const ZoomRow& row, uint32_t px0,
-                                                      uint32_t px1, uint8_t* dst,
-                                                      uint8_t* dst_alpha, bool single) {
-    const __m128i zero = _mm_setzero_si128();
-    const int x[2] = {static_cast<int>(px0 >> 16), static_cast<int>(px1 >> 16)};
-    const int fx[2] = {static_cast<int>((px0 >> 8) & 255), static_cast<int>((px1 >> 8) & 255)};
-    __m128i top[2], bottom[2];
-    for (int k = 0; k < 2; ++k) {
-        const uint8_t* p = row.src + x[k] * 4;
-        const uint8_t* a = row.alpha + x[k];
-        __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-        __m128i b = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + row.pitch)), zero);
-        t = _mm_insert_epi16(_mm_insert_epi16(t, a[0], 3), a[1], 7);
-        b = _mm_insert_epi16(_mm_insert_epi16(b, a[row.alpha_pitch], 3), a[row.alpha_pitch + 1], 7);
-        const __m128i wx = PairWeights(fx[k]);
-        top[k] = Div255(_mm_mullo_epi16(t, wx));
-        bottom[k] = Div255(_mm_mullo_epi16(b, wx));
-    }
-    const __m128i tops =
-        _mm_add_epi16(_mm_unpacklo_epi64(top[0], top[1]), _mm_unpackhi_epi64(top[0], top[1]));
-    const __m128i bottoms = _mm_add_epi16(_mm_unpacklo_epi64(bottom[0], bottom[1]),
-                                          _mm_unpackhi_epi64(bottom[0], bottom[1]));
-    // Lanes: blue, green, red, alpha of the first pixel, then of the second.
-    const __m128i sample = _mm_add_epi16(
-        Div255(_mm_mullo_epi16(tops, _mm_set1_epi16(static_cast<int16_t>(255 - row.fy)))),
-        Div255(_mm_mullo_epi16(bottoms, _mm_set1_epi16(static_cast<int16_t>(row.fy)))));
-    // Each pixel's alpha over its colour lanes, 0 over the fourth lane and for a pixel whose
-    // top-left alpha is 0.
-    const int16_t keep0 = row.alpha[x[0]] != 0 ? -1 : 0;
-    const int16_t keep1 = !single && row.alpha[x[1]] != 0 ? -1 : 0;
-    const __m128i live = _mm_setr_epi16(keep0, keep0, keep0, 0, keep1, keep1, keep1, 0);
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sample, 0xFF), 0xFF);
-    const __m128i d =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
-    __m128i out;
-    if constexpr (kMode == ZoomMode::kScreen) {
-        // e = (o * (a + (a != 0))) >> 8 (up to 256); each colour share (e * c) >> 8.
-        const __m128i raised = _mm_sub_epi16(a, _mm_cmpgt_epi16(a, zero));
-        const __m128i o = _mm_set1_epi16(static_cast<int16_t>(row.o));
-        const __m128i e = _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(raised, o), 8),
-                                       _mm_slli_epi16(_mm_mulhi_epu16(raised, o), 8));
-        const __m128i share = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(e, live), sample), 8);
-        out = _mm_add_epi16(
-            d, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), d), share), 8));
-    } else {
-        __m128i w = a;
-        if constexpr (kMode == ZoomMode::kBlend) {
-            const __m128i raised = _mm_sub_epi16(a, _mm_cmpgt_epi16(a, zero));
-            const __m128i o = _mm_set1_epi16(static_cast<int16_t>(row.o));
-            const __m128i e = _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(raised, o), 8),
-                                           _mm_slli_epi16(_mm_mulhi_epu16(raised, o), 8));
-            w = _mm_min_epi16(e, _mm_set1_epi16(255));
-        }
-        w = _mm_and_si128(w, live);
-        out = _mm_add_epi16(_mm_sub_epi16(d, Div255(_mm_mullo_epi16(d, w))),
-                            Div255(_mm_mullo_epi16(sample, w)));
-    }
-    const __m128i packed = _mm_packus_epi16(out, zero);
-    if (single) {
-        const int first = _mm_cvtsi128_si32(packed);
-        std::memcpy(dst, &first, 4);
-    } else {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), packed);
-    }
-    if constexpr (kMode == ZoomMode::kAlpha) {
-        if (dst_alpha) {
-            const __m128i added =
-                _mm_and_si128(sample, _mm_setr_epi16(0, 0, 0, keep0, 0, 0, 0, keep1));
-            const int add[2] = {_mm_extract_epi16(added, 3), _mm_extract_epi16(added, 7)};
-            for (int k = 0; k < (single ? 1 : 2); ++k) {
-                const int sum = dst_alpha[k] + add[k];
-                dst_alpha[k] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-            }
-        }
-    }
-}
-
-template <ZoomMode kMode>
-__attribute__((target("sse2"))) void ZoomRow8888Sse2(const ZoomRow& row) {
-    uint32_t px = row.px;
-    int i = 0;
-    for (; i + 2 <= row.n; i += 2, px += 2 * row.step_x) {
-        ZoomPair8888Sse2<kMode>(row, px, px + row.step_x, row.dst + i * 4,
-                                row.dst_alpha ? row.dst_alpha + i : nullptr, false);
-    }
-    if (i < row.n) {
-        ZoomPair8888Sse2<kMode>(row, px, px, row.dst + i * 4,
-                                row.dst_alpha ? row.dst_alpha + i : nullptr, true);
-    }
-}
-
 __attribute__((target("avx2"))) void ZoomUnitRowExAvx2(uint8_t* dst, const uint8_t* src,
                                                        const uint8_t* src_alpha, int n, int o,
                                                        bool screen) {
@@ -320,21 +219,6 @@ __attribute__((target("avx2"))) void ZoomUnitRowExAvx2(uint8_t* dst, const uint8
 
 }  // namespace
 
-ZoomRowFn SelectZoomRow8888(ZoomMode mode) {
-    if (ActiveSimdLevel() < SimdLevel::kSse2) {
-        return nullptr;
-    }
-    switch (mode) {
-        case ZoomMode::kAlpha:
-            return ZoomRow8888Sse2<ZoomMode::kAlpha>;
-        case ZoomMode::kBlend:
-            return ZoomRow8888Sse2<ZoomMode::kBlend>;
-        case ZoomMode::kScreen:
-            break;
-    }
-    return ZoomRow8888Sse2<ZoomMode::kScreen>;
-}
-
 ZoomUnitRowFn SelectZoomUnitRow8888() {
     return SelectForLevel<ZoomUnitRowFn>(nullptr, ZoomUnitRowSse2, ZoomUnitRowAvx2);
 }
@@ -344,9 +228,6 @@ ZoomUnitRowExFn SelectZoomUnitRowEx8888() {
 }
 
 #else
-ZoomRowFn SelectZoomRow8888(ZoomMode) {
-    return nullptr;
-}
 ZoomUnitRowFn SelectZoomUnitRow8888() {
     return nullptr;
 }

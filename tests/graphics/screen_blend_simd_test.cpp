@@ -19,7 +19,7 @@ struct Pictures {
     CAlphaMap map;
     int w, h;
 
-    Pictures(int width, std::mt19937& random) : w(width), h(1 + static_cast<int>(random() % 5)) {
+    Pictures(int width, std::mt19937& random) : w(width), h(1 + static_cast<int>(random() % 12)) {
         for (CDirectDrawSurface* s : {&a, &b}) {
             s->Create(w, h, kSurfaceSystemMemory, kSurfaceFormat8888);
             graphics_test::FillRandom(*s, random);
@@ -51,8 +51,10 @@ void CompareLevels(const char* what, const Draw& draw, std::mt19937& random) {
                                          static_cast<size_t>(width) * p.h);
             draw(target, p);
             pixels[level].assign(target.Lock(), target.Lock() + size_t(target.GetPitch()) * p.h);
-            const uint8_t* plane = target.GetAlphaMap().GetPixels();
-            alpha[level].assign(plane, plane + static_cast<size_t>(width) * p.h);
+            const CAlphaMap& plane = target.GetAlphaMap();
+            alpha[level].assign(
+                plane.GetPixels(),
+                plane.GetPixels() + static_cast<size_t>(plane.GetWidth()) * plane.GetHeight());
         }
         for (int level = 1; level < 3; ++level) {
             ASSERT_EQ(pixels[level], pixels[0]) << what << " level " << level << " width " << width;
@@ -111,19 +113,47 @@ TEST_F(ScreenBlendSimd, CrossFadeMaskBlendAndFadesMatchTheScalarBytes) {
 }
 
 TEST_F(ScreenBlendSimd, ZoomsMatchTheScalarBytes) {
+    // Every class of zoom factor, placed inside the target or clipped at each of its edges:
+    // the columns and rows a vector form keeps between destination pixels then start
+    // part-way through the source and run up to its last column and row.
+    struct Case {
+        const char* what;
+        int zoom, dx, dy;
+    };
+    const Case cases[] = {
+        {"kept", 1024, 0, 0},
+        {"kept, clipped left and top", 1024, -2, -1},
+        {"grown a little", 1100, 0, 0},
+        {"grown by half", 1536, 0, 0},
+        {"doubled, clipped left and top", 2048, -3, -2},
+        {"grown past the right and bottom edges", 1300, 2, 1},
+        {"grown five times, clipped left", 5120, -7, 0},
+        {"shrunk", 700, 0, 0},
+        {"shrunk to a third, clipped left and top", 341, -1, -1},
+        {"shrunk, placed right and low", 900, 3, 2},
+    };
     std::mt19937 random(12);
-    for (const int zoom : {1024, 1536, 700, 2048}) {
-        const int dx = static_cast<int>(random() % 5) - 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         CompareLevels(
             "ZoomAlphaBlt",
-            [&](CDirectDrawSurface& t, Pictures& p) { t.ZoomAlphaBlt(dx, 0, &p.a, zoom); }, random);
+            [&](CDirectDrawSurface& t, Pictures& p) { t.ZoomAlphaBlt(c.dx, c.dy, &p.a, c.zoom); },
+            random);
+        CompareLevels(
+            "ZoomAlphaBlt onto a target whose plane does not cover it",
+            [&](CDirectDrawSurface& t, Pictures& p) {
+                t.GetAlphaMap().Create(1, 1);
+                t.ZoomAlphaBlt(c.dx, c.dy, &p.a, c.zoom);
+            },
+            random);
         for (const int screen : {0, 1}) {
             const int opacity = static_cast<int>(1 + random() % 255);
-            const int sx = static_cast<int>(random() % 3);
+            const int sx = static_cast<int>(random() % 3), sy = static_cast<int>(random() % 2);
             CompareLevels(
-                "ZoomAlphaBltEx",
+                screen ? "ZoomAlphaBltEx lightening" : "ZoomAlphaBltEx",
                 [&](CDirectDrawSurface& t, Pictures& p) {
-                    t.ZoomAlphaBltEx(dx, 0, &p.a, sx, 0, p.w, p.h, zoom, opacity, screen);
+                    t.ZoomAlphaBltEx(c.dx, c.dy, &p.a, sx, sy, p.w - sx, p.h, c.zoom, opacity,
+                                     screen);
                 },
                 random);
         }
