@@ -337,8 +337,15 @@ inline void CombineRun(const uint8_t* src, const uint8_t* alpha, uint32_t* combi
 }
 // Four columns' left and right neighbours, one column after the other.
 inline V LoadPairs(const uint32_t* combined, const int32_t* index) {
-    return _mm256_i32gather_epi64(reinterpret_cast<const long long*>(combined),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(index)), 4);
+    const auto pair = [combined](int32_t at) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(combined + at));
+    };
+    const auto two = [&pair, combined](int32_t first, int32_t second) {
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(pair(first)),
+                                             reinterpret_cast<const double*>(combined + second)));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(index[0], index[1])),
+                                   two(index[2], index[3]), 1);
 }
 // Eight pixels' bytes as two vectors of 16-bit channels, and back.
 inline void Unpack(V bytes, V& lo, V& hi) {
