@@ -80,18 +80,20 @@ __attribute__((target("sse2"))) void ZoomUnitRowSse2(uint8_t* dst, uint8_t* dst_
 }
 
 // Eight pixels' table blend by weights in 32-bit lanes (0 to 255), the fourth byte of each
-// left.
+// left. The bytes stay where they are: the even ones (blue, red) are masked and the odd ones
+// (green, the fourth) shifted down, so that a weight in both 16-bit lanes of a pixel serves
+// the even bytes and the weight as it stands in 32 bits (0 over the fourth byte) the odd ones.
+__attribute__((target("avx2"))) __m256i TableBlendLanes(__m256i d, __m256i s, __m256i w) {
+    return _mm256_add_epi16(_mm256_sub_epi16(d, Div255(_mm256_mullo_epi16(d, w))),
+                            Div255(_mm256_mullo_epi16(s, w)));
+}
+
 __attribute__((target("avx2"))) __m256i TableBlend32(__m256i d, __m256i s, __m256i w32) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i w = _mm256_mullo_epi32(w32, _mm256_set1_epi32(0x00010101));
-    const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-    const __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
-    const __m256i wl = _mm256_unpacklo_epi8(w, zero), wh = _mm256_unpackhi_epi8(w, zero);
-    const __m256i lo = _mm256_add_epi16(_mm256_sub_epi16(dl, Div255(_mm256_mullo_epi16(dl, wl))),
-                                        Div255(_mm256_mullo_epi16(sl, wl)));
-    const __m256i hi = _mm256_add_epi16(_mm256_sub_epi16(dh, Div255(_mm256_mullo_epi16(dh, wh))),
-                                        Div255(_mm256_mullo_epi16(sh, wh)));
-    return _mm256_packus_epi16(lo, hi);
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i both = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
+    const __m256i even = TableBlendLanes(_mm256_and_si256(d, low), _mm256_and_si256(s, low), both);
+    const __m256i odd = TableBlendLanes(_mm256_srli_epi16(d, 8), _mm256_srli_epi16(s, 8), w32);
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
 __attribute__((target("avx2"))) __m256i LoadAlpha8(const uint8_t* alpha) {
