@@ -20,8 +20,8 @@ bool CMaskWipe::Prepare(CDirectDrawSurface* target, CDirectDrawSurface* old_pict
     return true;
 }
 
-void CMaskWipe::BlendThroughMask() {
-    effects::MaskBlendScreen(target_, old_, new_, mask_);
+void CMaskWipe::BlendThroughMask(const CDirectDrawSurface::MapRowMaker& make_rows) {
+    effects::MaskBlendScreen(target_, old_, new_, mask_, make_rows);
 }
 
 void CMaskWipe::FinishRun() {

@@ -4,6 +4,7 @@
 
 #include "effects/transition_task.h"
 #include "graphics/alpha_map.h"
+#include "graphics/direct_draw_surface.h"
 
 class CMaskWipe : public CTransitionTask {
   public:
@@ -29,8 +30,9 @@ class CMaskWipe : public CTransitionTask {
     }
     // The target := old picture, as the frames before the first step show it.
     void ShowOld() { CopyScreen(target_, old_); }
-    // The target mixed through this frame's mask.
-    void BlendThroughMask();
+    // The target mixed through this frame's mask, which make_rows(first, end) makes a band of
+    // rows at a time (bands start at multiples of CDirectDrawSurface::kMaskBlendBand).
+    void BlendThroughMask(const CDirectDrawSurface::MapRowMaker& make_rows);
     // The new picture over the whole target, the mask freed, then the callback.
     void FinishRun() override;
 

@@ -13,8 +13,8 @@ void CrossFadeRect(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirect
 }
 
 void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
-                     const CAlphaMap& mask) {
-    target->MaskBlend(from, to, &mask);
+                     const CAlphaMap& mask, const CDirectDrawSurface::MapRowMaker& make_rows) {
+    target->MaskBlend(from, to, &mask, make_rows);
 }
 
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect) {

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
+#include "graphics/direct_draw_surface.h"
+
 class CAlphaMap;
-class CDirectDrawSurface;
 
 struct STransitionRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -17,9 +18,10 @@ namespace effects {
 // target's own coordinates.
 void CrossFadeRect(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
                    const STransitionRect& rect, uint32_t level);
-// The whole of `target` mixed from `from` (mask 0) toward `to` (mask 255).
+// The whole of `target` mixed from `from` (mask 0) toward `to` (mask 255), the mask made a
+// band of rows at a time by make_rows(first, end) just before the band is mixed.
 void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
-                     const CAlphaMap& mask);
+                     const CAlphaMap& mask, const CDirectDrawSurface::MapRowMaker& make_rows);
 // Fresh grey noise over the rectangle of `surface`.
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect);
 

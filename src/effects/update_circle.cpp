@@ -66,27 +66,30 @@ int CUpdateCircle::OnDraw() {
         return 0;
     }
     const int b = Progress(mode_, GetTime() - start_, duration_);
-    BuildMask(b);
-    BlendThroughMask();
+    ReadClampValues();
+    BlendThroughMask([this, b](int first, int end) { BuildMaskRows(b, first, end); });
     if (b == kLastProgress) {
         FinishRun();
     }
     return 0;
 }
 
-void CUpdateCircle::BuildMask(int b) {
+void CUpdateCircle::ReadClampValues() {
+    const CEffectTables& tables = GetEffectTables();
+    for (int e = 0; e <= kLastProgress; ++e) {
+        clamp_values_[e] = tables.clamp[static_cast<size_t>(e) * 1024];
+    }
+}
+
+void CUpdateCircle::BuildMaskRows(int b, int first, int end) {
+    // A band holds whole blocks but the last.
+    static_assert(CDirectDrawSurface::kMaskBlendBand % kBlock == 0);
     const CEffectTables& tables = GetEffectTables();
     const std::vector<int16_t>& map = mode_ == 0 ? tables.ring_value : tables.centred_angle;
     const int width = GetScreenWidth();
-    const int height = GetScreenHeight();
     const int mode = mode_;
-    // The clamp table's entries for this frame, read once rather than once per block: they
-    // lie 1024 bytes apart.
-    uint8_t values[kLastProgress + 1];
-    for (int e = 0; e <= kLastProgress; ++e) {
-        values[e] = tables.clamp[static_cast<size_t>(e) * 1024];
-    }
-    for (int y = 0; y < height; y += kBlock) {
+    const uint8_t* values = clamp_values_;
+    for (int y = first; y < end; y += kBlock) {
         uint8_t* first_row = mask_.GetRow(y);
         const int16_t* map_row = map.data() + static_cast<size_t>(y) * width;
         int x = 0;
@@ -97,7 +100,7 @@ void CUpdateCircle::BuildMask(int b) {
             std::memset(first_row + x, values[ClampedSum(mode, map_row[x], b)], width - x);
         }
         // The block's other rows are the same as its first.
-        for (int row = y + 1; row < y + kBlock && row < height; ++row) {
+        for (int row = y + 1; row < y + kBlock && row < end; ++row) {
             std::memcpy(mask_.GetRow(row), first_row, width);
         }
     }

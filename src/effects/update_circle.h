@@ -33,7 +33,13 @@ class CUpdateCircle : public CMaskWipe {
     void FinishRun() override { EndRun(); }
 
   private:
-    void BuildMask(int b);
+    // This frame's entries of the clamp table, read once rather than once per block: they lie
+    // 1024 bytes apart.
+    void ReadClampValues();
+    // Rows first to end - 1 of the mask at progress b; first is a multiple of kBlock.
+    void BuildMaskRows(int b, int first, int end);
+
+    uint8_t clamp_values_[1024] = {};
 
     uint32_t start_ = 0;
     uint32_t duration_ = 1;

@@ -27,20 +27,19 @@ int CUpdateImageBlind::OnDraw() {
         return 0;
     }
     const uint32_t level = clock_.Level(255);
-    BuildMask(level);
-    BlendThroughMask();
+    BlendThroughMask([this, level](int first, int end) { BuildMaskRows(level, first, end); });
     if (level == 255) {
         FinishRun();
     }
     return 0;
 }
 
-void CUpdateImageBlind::BuildMask(uint32_t level) {
+void CUpdateImageBlind::BuildMaskRows(uint32_t level, int first, int end) {
     // rule + level >= 255 is rule >= 255 - level; written without a branch, so that the
     // compiler can take whole vectors of pixels at a time.
     const auto threshold = static_cast<uint8_t>(255 - level);
-    const int width = GetScreenWidth(), height = GetScreenHeight();
-    for (int y = 0; y < height; ++y) {
+    const int width = GetScreenWidth();
+    for (int y = first; y < end; ++y) {
         const uint8_t* rule = rule_->GetRow(y);
         uint8_t* mask = mask_.GetRow(y);
         for (int x = 0; x < width; ++x) {

@@ -19,7 +19,8 @@ class CUpdateImageBlind : public CMaskWipe {
     int OnDraw();
 
   private:
-    void BuildMask(uint32_t level);
+    // Rows first to end - 1 of this frame's mask.
+    void BuildMaskRows(uint32_t level, int first, int end);
 
     CLevelClock clock_;
     const CAlphaMap* rule_ = nullptr;

@@ -48,43 +48,45 @@ int CUpdateImageCross::OnDraw() {
         return 0;
     }
     const uint32_t progress = clock_.Level(kLastLevel);
-    BuildMask(progress);
-    BlendThroughMask();
+    const bool mmx = IsMmxAvailable() != 0;
+    if (!mmx) {
+        // One table of the 256 possible rule values per frame, then one look-up per pixel.
+        for (int r = 0; r < 256; ++r) {
+            values_[r] = MaskValue(static_cast<uint8_t>(r), progress, false);
+        }
+    }
+    BlendThroughMask([this, progress, mmx](int first, int end) {
+        if (mmx) {
+            BuildMaskRowsInLanes(progress, first, end);
+        } else {
+            BuildMaskRowsFromTable(first, end);
+        }
+    });
     if (progress == kLastLevel) {
         FinishRun();
     }
     return 0;
 }
 
-void CUpdateImageCross::BuildMask(uint32_t progress) {
-    const bool mmx = IsMmxAvailable() != 0;
-    if (mmx) {
-        BuildMaskInLanes(progress);
-        return;
-    }
-    // One table of the 256 possible rule values per frame, then one look-up per pixel.
-    uint8_t values[256];
-    for (int r = 0; r < 256; ++r) {
-        values[r] = MaskValue(static_cast<uint8_t>(r), progress, mmx);
-    }
-    const int width = GetScreenWidth(), height = GetScreenHeight();
-    for (int y = 0; y < height; ++y) {
+void CUpdateImageCross::BuildMaskRowsFromTable(int first, int end) {
+    const int width = GetScreenWidth();
+    for (int y = first; y < end; ++y) {
         const uint8_t* rule = rule_->GetRow(y);
         uint8_t* mask = mask_.GetRow(y);
         for (int x = 0; x < width; ++x) {
-            mask[x] = values[rule[x]];
+            mask[x] = values_[rule[x]];
         }
     }
 }
 
-void CUpdateImageCross::BuildMaskInLanes(uint32_t progress) {
+void CUpdateImageCross::BuildMaskRowsInLanes(uint32_t progress, int first, int end) {
     // The MMX forms in 16-bit arithmetic, which the compiler takes a vector at a time:
     // (rule * p) >> 8, then (255 * q + rule * (256 - q)) >> 8.
     const bool rising = progress <= 255;
     const auto scale = static_cast<uint16_t>(rising ? progress : 256 - (progress - 256));
     const auto base = static_cast<uint16_t>(rising ? 0 : 255 * (progress - 256));
-    const int width = GetScreenWidth(), height = GetScreenHeight();
-    for (int y = 0; y < height; ++y) {
+    const int width = GetScreenWidth();
+    for (int y = first; y < end; ++y) {
         const uint8_t* rule = rule_->GetRow(y);
         uint8_t* mask = mask_.GetRow(y);
         for (int x = 0; x < width; ++x) {

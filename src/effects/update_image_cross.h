@@ -22,8 +22,12 @@ class CUpdateImageCross : public CMaskWipe {
     static uint8_t MaskValue(uint8_t rule, uint32_t progress, bool mmx);
 
   private:
-    void BuildMask(uint32_t progress);
-    void BuildMaskInLanes(uint32_t progress);
+    // Rows first to end - 1 of the mask: from this frame's table of the 256 rule values
+    // (values_), or on the MMX path from its arithmetic.
+    void BuildMaskRowsFromTable(int first, int end);
+    void BuildMaskRowsInLanes(uint32_t progress, int first, int end);
+
+    uint8_t values_[256] = {};
 
     const CAlphaMap* rule_ = nullptr;
     CLevelClock clock_;

@@ -61,15 +61,15 @@ int CUpdateImageCross_Direction::OnDraw() {
         return 0;
     }
     const int n = static_cast<int>(clock_.Level(static_cast<uint32_t>(steps_)));
-    BuildMask(GradientPosition(n));
-    BlendThroughMask();
+    const int position = GradientPosition(n);
+    BlendThroughMask([this, position](int first, int end) { BuildMaskRows(position, first, end); });
     if (n == steps_) {
         FinishRun();
     }
     return 0;
 }
 
-void CUpdateImageCross_Direction::BuildMask(int position) {
+void CUpdateImageCross_Direction::BuildMaskRows(int position, int first_row, int end_row) {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
     // Behind the gradient (the side it came from) the new picture, ahead of it the old one.
@@ -79,7 +79,7 @@ void CUpdateImageCross_Direction::BuildMask(int position) {
     if (side_ == kLeft || side_ == kRight) {
         const int first = std::clamp(position, 0, width);
         const int last = std::clamp(position + width, 0, width);
-        for (int y = 0; y < height; ++y) {
+        for (int y = first_row; y < end_row; ++y) {
             uint8_t* row = mask_.GetRow(y);
             std::memset(row, before, first);
             if (last > first) {
@@ -89,7 +89,7 @@ void CUpdateImageCross_Direction::BuildMask(int position) {
         }
         return;
     }
-    for (int y = 0; y < height; ++y) {
+    for (int y = first_row; y < end_row; ++y) {
         uint8_t* row = mask_.GetRow(y);
         const int source = y - position;
         if (source < 0) {

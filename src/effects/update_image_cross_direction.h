@@ -26,7 +26,8 @@ class CUpdateImageCross_Direction : public CMaskWipe {
     int GradientPosition(int n) const;
 
   private:
-    void BuildMask(int position);
+    // Rows first_row to end_row - 1 of the mask with the gradient at `position`.
+    void BuildMaskRows(int position, int first_row, int end_row);
 
     CLevelClock clock_;
     const CAlphaMap* gradient_ = nullptr;

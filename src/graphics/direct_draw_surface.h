@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -182,6 +183,14 @@ class CDirectDrawSurface : public CDIB {
     // be locked, the surfaces, the map and this surface differ in size or format, or the
     // format is none of the four.
     int MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b, const CAlphaMap* map);
+    // The same with the map made as it is mixed: make_rows(first, end) fills the map's rows
+    // first to end - 1, kMaskBlendBand rows at a time from the top, and each band is mixed
+    // while those rows are still in the cache. Where nothing can be mixed the whole map is
+    // still made, at once.
+    static constexpr int kMaskBlendBand = 16;
+    using MapRowMaker = std::function<void(int first, int end)>;
+    int MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b, const CAlphaMap* map,
+                  const MapRowMaker& make_rows);
     // Every pixel moved toward red, green, blue by level (a byte): 0 leaves the picture.
     // 0 done; 1 the surface cannot be locked.
     int FadeToColor(int level, uint8_t red, uint8_t green, uint8_t blue);

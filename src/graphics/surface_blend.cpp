@@ -47,14 +47,20 @@ SurfaceRect CrossFadeViews(const PixelView& out, const PixelView& a, const Pixel
 }
 
 // out := a toward b by the map; 0 done, 1 when the three pictures and the map are not of one
-// size and one format.
+// size and one format. With make_rows, each band of the map is made just before it is mixed,
+// and the whole map at once when nothing can be mixed.
 int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
-                   const CAlphaMap& map) {
+                   const CAlphaMap& map,
+                   const CDirectDrawSurface::MapRowMaker* make_rows = nullptr) {
     if (!out.pixels || !a.pixels || !b.pixels || !OneFormat(out, a, b) || !out.SameSize(a) ||
         !out.SameSize(b) || map.GetWidth() != out.width || map.GetHeight() != out.height) {
+        if (make_rows) {
+            (*make_rows)(0, map.GetHeight());
+        }
         return 1;
     }
     const bool mmx = IsMmxAvailable() != 0;
+    const int band = make_rows ? CDirectDrawSurface::kMaskBlendBand : out.height;
     graphics::WithSurfaceFormat(out.format, [&](auto traits) {
         using F = decltype(traits);
         graphics::MaskBlendRowFn row;
@@ -65,8 +71,14 @@ int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
         } else {
             row = mmx ? graphics::MaskBlendRowMmxScalar<3> : graphics::MaskBlendRowPlain<3>;
         }
-        for (int y = 0; y < out.height; ++y) {
-            row(out.Row(y), a.Row(y), b.Row(y), map.GetRow(y), out.width);
+        for (int first = 0; first < out.height; first += band) {
+            const int end = std::min(first + band, out.height);
+            if (make_rows) {
+                (*make_rows)(first, end);
+            }
+            for (int y = first; y < end; ++y) {
+                row(out.Row(y), a.Row(y), b.Row(y), map.GetRow(y), out.width);
+            }
         }
     });
     return 0;
@@ -117,15 +129,27 @@ void CDIB::CrossFade(SurfaceRect* out, const CDIB& a, int x, int y, int w, int h
 
 int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b,
                                   const CAlphaMap* map) {
-    if (a == nullptr || b == nullptr || map == nullptr) {
+    return MaskBlend(a, b, map, nullptr);
+}
+
+int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b,
+                                  const CAlphaMap* map, const MapRowMaker& make_rows) {
+    if (map == nullptr) {
         return 1;
     }
-    if (format_ == kSurfaceFormatNone) {
+    const MapRowMaker* maker = make_rows ? &make_rows : nullptr;
+    if (a == nullptr || b == nullptr || format_ == kSurfaceFormatNone) {
+        if (maker) {
+            (*maker)(0, map->GetHeight());
+        }
+        if (a == nullptr || b == nullptr) {
+            return 1;
+        }
         CDIB::MaskBlend(*a, *b, map);
         return 0;
     }
     const PixelView target = LockView(), from = a->LockView(), to = b->LockView();
-    const int result = MaskBlendViews(target, from, to, *map);
+    const int result = MaskBlendViews(target, from, to, *map, maker);
     Unlock();
     a->Unlock();
     b->Unlock();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <set>
 
 #include "effects/update_blind.h"
@@ -150,7 +152,8 @@ TEST(CircleTest, BlocksAtTheEndsOfBothModes) {
 }
 
 TEST_F(MaskTransitionTest, EveryMaskBlockHoldsTheValueOfItsFirstPixel) {
-    constexpr int kW = 30, kH = 14;  // blocks cut at the right and at the bottom
+    // Blocks cut at the right and at the bottom, and more rows than one band of the mask.
+    constexpr int kW = 30, kH = 2 * CDirectDrawSurface::kMaskBlendBand + 6;
     MakeSurfaces(kSurfaceFormat8888, kW, kH);
     GetEffectTables().Build(kW, kH);
     const CEffectTables& tables = GetEffectTables();
@@ -173,6 +176,66 @@ TEST_F(MaskTransitionTest, EveryMaskBlockHoldsTheValueOfItsFirstPixel) {
             }
         }
         EXPECT_GT(seen.size(), 2u) << "mode " << mode;  // old, new and mixed blocks
+    }
+}
+
+// Each frame mixes the screen through the very mask it leaves behind, on a screen whose mask
+// is made in several bands (the last one short) and changes from row to row and frame to frame.
+TEST_F(MaskTransitionTest, EachFrameMixesThroughTheMaskItShows) {
+    constexpr int kW = 24, kH = 2 * CDirectDrawSurface::kMaskBlendBand + 7;
+    MakeSurfaces(kSurfaceFormat8888, kW, kH);
+    std::mt19937 random(3);
+    for (CDirectDrawSurface* s : {&old_, &new_}) {
+        uint8_t* p = s->Lock();
+        for (size_t i = 0; i < static_cast<size_t>(s->GetPitch()) * kH; ++i) {
+            p[i] = static_cast<uint8_t>(random());
+        }
+    }
+    GetEffectTables().Build(kW, kH);
+    CAlphaMap rule;
+    rule.Create(kW, kH);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            rule.GetRow(y)[x] = static_cast<uint8_t>(random());
+        }
+    }
+    CUpdateCircle circle(kW, kH);
+    CUpdateImageCross cross(kW, kH);
+    CUpdateImageBlind blind(kW, kH);
+    CUpdateImageCross_Direction slide(kW, kH);
+    struct Case {
+        const char* name;
+        std::function<bool()> start;
+        const CMaskWipe& wipe;
+    };
+    const Case cases[] = {
+        {"ring", [&] { return circle.Start(1000, 0, &target_, &old_, &new_, &owner_, Done()); },
+         circle},
+        {"angle", [&] { return circle.Start(1000, 1, &target_, &old_, &new_, &owner_, Done()); },
+         circle},
+        {"image cross",
+         [&] { return cross.Start(1000, &rule, &target_, &old_, &new_, &owner_, Done()); }, cross},
+        {"image blind",
+         [&] { return blind.Start(1000, &rule, &target_, &old_, &new_, &owner_, Done()); }, blind},
+        {"from the top",
+         [&] { return slide.Start(1000, &rule, &target_, &old_, &new_, 1, &owner_, Done()); },
+         slide},
+    };
+    for (const Case& c : cases) {
+        for (const bool mmx : {true, false}) {
+            graphics::ScopedMmxFlag flag(mmx);
+            clock_.Set(kStart);
+            ASSERT_TRUE(c.start()) << c.name;
+            for (const uint32_t ms : {300u, 400u}) {
+                FrameAt(ms);
+                CDirectDrawSurface expected;
+                ASSERT_EQ(expected.Create(kW, kH, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+                ASSERT_EQ(expected.MaskBlend(&old_, &new_, &c.wipe.GetMask()), 0);
+                EXPECT_TRUE(Same(target_, expected)) << c.name << " mmx " << mmx << " at " << ms;
+            }
+            ReleaseLeftButton();  // ends the run before the next one draws
+            Frame();
+        }
     }
 }
 

@@ -1,6 +1,11 @@
 // The cross-fade and the mask blend on both paths, their clipping and their refusals.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "surface_fixture.h"
 
 namespace {
@@ -173,6 +178,53 @@ TEST_F(SurfaceBlendTest, MaskBlendRefusesPicturesOfOtherSizes) {
     Make(released, 8, 4, kSurfaceFormat8888, 0);
     released.Release();
     EXPECT_EQ(target.MaskBlend(&released, &b, &map), 1);
+}
+
+// A map made band by band gives the bytes of the map made first, and each band is made before
+// any of its rows is mixed; where nothing can be mixed the whole map is made at once.
+TEST_F(SurfaceBlendTest, MaskBlendMakesTheMapABandAtATimeBeforeMixingIt) {
+    constexpr int kW = 9, kH = 2 * CDirectDrawSurface::kMaskBlendBand + 5;
+    std::mt19937 random(5);
+    CDirectDrawSurface a, b, whole, banded;
+    for (CDirectDrawSurface* s : {&a, &b, &whole, &banded}) {
+        ASSERT_EQ(s->Create(kW, kH, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+        graphics_test::FillRandom(*s, random);
+    }
+    banded.Blt(0, 0, kW, kH, &whole, 0, 0, 0);
+    CAlphaMap map, made;
+    map.Create(kW, kH);
+    made.Create(kW, kH);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            map.GetRow(y)[x] = static_cast<uint8_t>(random());
+        }
+    }
+    ASSERT_EQ(whole.MaskBlend(&a, &b, &map), 0);
+    // Each band's rows are copied from `map` as they are asked for; a band asked for after its
+    // rows were mixed would mix them through zeros.
+    std::vector<std::pair<int, int>> bands;
+    const auto make_rows = [&](int first, int end) {
+        bands.emplace_back(first, end);
+        for (int y = first; y < end; ++y) {
+            std::memcpy(made.GetRow(y), map.GetRow(y), kW);
+        }
+    };
+    ASSERT_EQ(banded.MaskBlend(&a, &b, &made, make_rows), 0);
+    const size_t bytes = static_cast<size_t>(whole.GetPitch()) * kH;
+    EXPECT_EQ(std::memcmp(banded.Lock(), whole.Lock(), bytes), 0);
+    const int band = CDirectDrawSurface::kMaskBlendBand;
+    const std::vector<std::pair<int, int>> expected = {{0, band}, {band, 2 * band}, {2 * band, kH}};
+    EXPECT_EQ(bands, expected);
+    SurfaceRect dirty;
+    banded.GetDirtyRect(&dirty);
+    EXPECT_EQ(dirty.right, kW);
+    EXPECT_EQ(dirty.bottom, kH);
+
+    CDirectDrawSurface small;
+    ASSERT_EQ(small.Create(kW, kH - 1, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    bands.clear();
+    EXPECT_EQ(banded.MaskBlend(&a, &small, &made, make_rows), 1);
+    EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, kH}}));
 }
 
 TEST_F(SurfaceBlendTest, PictureTwinsMixAsThe888Surface) {
