@@ -47,5 +47,28 @@ __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i a, __m256i b, __
     return _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_andnot_si256(low, odd));
 }
 
+// The same mix by pairs of weights, a form with fewer multiplies. The bytes of a and b are
+// taken interleaved, a first, and each pair meets its weights (255 - w, w) in one multiply-add
+// of bytes; the pixels are offset by -128 to fit the signed side, and
+// (255 - w) * (a - 128) + w * (b - 128) stays within 255 * 128 either way, so nothing
+// saturates and adding 255 * 128 back gives the exact sum. w_lo weighs the pairs of the low
+// eight bytes of each 128-bit half, w_hi those of the high eight.
+__attribute__((target("avx2"))) inline __m256i MixPairs(__m256i a, __m256i b, __m256i w_lo,
+                                                        __m256i w_hi) {
+    const __m256i offset = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i sa = _mm256_xor_si256(a, offset), sb = _mm256_xor_si256(b, offset);
+    const __m256i back = _mm256_set1_epi16(255 * 128);
+    const __m256i lo =
+        _mm256_add_epi16(_mm256_maddubs_epi16(w_lo, _mm256_unpacklo_epi8(sa, sb)), back);
+    const __m256i hi =
+        _mm256_add_epi16(_mm256_maddubs_epi16(w_hi, _mm256_unpackhi_epi8(sa, sb)), back);
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+}
+
+// The pair weights (255 - w, w) of one weight for every byte.
+__attribute__((target("avx2"))) inline __m256i PairWeights(int w) {
+    return _mm256_set1_epi16(static_cast<int16_t>(w << 8 | (255 - w)));
+}
+
 }  // namespace graphics
 #endif
