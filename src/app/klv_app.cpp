@@ -11,6 +11,7 @@
 #include "graphics/dib.h"
 #include "graphics/effect_tables.h"
 #include "graphics/present_callback.h"
+#include "platform/movie_stream.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
 
@@ -121,6 +122,9 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     // The audio device opens once the window shows: nothing plays before the main loop, and
     // the player sees the window without waiting for the sound driver.
     sound_.Init(window_.GetHandle());
+    // The movie decoder and its media libraries load beside the first frames, after the
+    // window and the audio device, whose own library loads they would hold up.
+    platform::StartLoadingMovieDecoder();
     MainLoop();
     window_.Destroy();
     return 0;

@@ -51,6 +51,11 @@ class MovieAudioSink {
 void SetMovieDecoderThread(bool on);
 bool MovieDecoderThread();
 
+// Begins loading the movie decoder on a thread of its own, so that the first movie finds it
+// ready; a stream opened before the load is done waits for it. Once per process; without
+// this call the first Open loads it.
+void StartLoadingMovieDecoder();
+
 class MovieStream final : public MovieAudioFeed {
   public:
     struct Options {

@@ -1,8 +1,12 @@
-// The FFmpeg side of a movie: demuxing from a MovieSource through a custom input, decoding the
-// first video stream (and the first sound stream when asked), converting pictures to a pixel
-// layout and sound to 44100 Hz 16-bit stereo. Used by one thread at a time.
+// A movie's decoder: demuxes from a MovieSource, decodes the first video stream (and the
+// first sound stream when asked), converts pictures to a pixel layout and sound to 44100 Hz
+// 16-bit stereo. Used by one thread at a time.
+//
+// The decoder lives in the movie module, a shared object loaded when movies are first needed
+// (movie_module.h), so that the program starts without loading the media libraries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,53 +27,28 @@ class MovieDecoder {
         kFailed,    // the bytes cannot be read or decoded further: Error()
     };
 
-    MovieDecoder();
-    ~MovieDecoder();
-    MovieDecoder(const MovieDecoder&) = delete;
-    MovieDecoder& operator=(const MovieDecoder&) = delete;
+    virtual ~MovieDecoder() = default;
 
-    bool Open(std::unique_ptr<MovieSource> source, MoviePixelLayout layout, bool with_audio);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    bool HasAudio() const;
+    virtual bool Open(std::unique_ptr<MovieSource> source, MoviePixelLayout layout,
+                      bool with_audio) = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool HasAudio() const = 0;
     // 100 ns units; 0 when the file does not tell.
-    int64_t Duration() const { return duration_; }
+    virtual int64_t Duration() const = 0;
     // Time between two pictures, 100 ns.
-    int64_t FrameInterval() const { return frame_interval_; }
+    virtual int64_t FrameInterval() const = 0;
 
-    Step Next(bool video_room, bool audio_room);
-    void ConvertVideo(uint8_t* pixels, int pitch);
-    int64_t VideoTime() const { return video_time_; }
-    const int16_t* AudioSamples() const;
-    size_t AudioFrames() const { return audio_frames_; }
-    int64_t AudioTime() const { return audio_time_; }
+    virtual Step Next(bool video_room, bool audio_room) = 0;
+    virtual void ConvertVideo(uint8_t* pixels, int pitch) = 0;
+    virtual int64_t VideoTime() const = 0;
+    virtual const int16_t* AudioSamples() const = 0;
+    virtual size_t AudioFrames() const = 0;
+    virtual int64_t AudioTime() const = 0;
 
     // Moves to the key frame at or before `time`; false (with Error()) when the file cannot.
-    bool Seek(int64_t time);
-    const std::string& Error() const { return error_; }
-
-  private:
-    struct Codec;
-    Step Fail(const std::string& what, int code);
-    Step SkipDamaged(const std::string& what, int code);
-    Step Receive(Codec& codec, bool is_video);
-    Step Feed();
-    int64_t ToTime(int64_t pts, int stream) const;
-
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    int width_ = 0;
-    int height_ = 0;
-    int64_t duration_ = 0;
-    int64_t frame_interval_ = 333333;
-    int64_t origin_ = 0;  // the first picture's time in the file
-    // Damaged packets or frames in a row that are passed over before the movie ends.
-    static constexpr int kDamagedLimit = 32;
-    int damaged_in_a_row_ = 0;
-    int64_t video_time_ = 0;
-    int64_t audio_time_ = 0;
-    size_t audio_frames_ = 0;
-    std::string error_;
+    virtual bool Seek(int64_t time) = 0;
+    virtual const std::string& Error() const = 0;
 };
 
 }  // namespace platform::movies

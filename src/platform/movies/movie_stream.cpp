@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/movies/movie_decoder.h"
+#include "platform/movies/movie_module.h"
 
 namespace platform {
 
@@ -68,7 +68,7 @@ int MovieBytesPerPixel(MoviePixelLayout layout) {
 
 struct MovieStream::State {
     Options options;
-    MovieDecoder decoder;
+    std::unique_ptr<MovieDecoder> decoder;
     int width = 0;
     int height = 0;
     int pitch = 0;
@@ -168,11 +168,11 @@ struct MovieStream::State {
                 const int64_t target = seek_target;
                 gen = generation;
                 mutex.unlock();
-                const bool ok = decoder.Seek(target);
+                const bool ok = decoder->Seek(target);
                 mutex.lock();
                 if (!ok && gen == generation) {
                     failed = ended = true;
-                    error = decoder.Error();
+                    error = decoder->Error();
                 }
                 return Pumped::kMore;
             }
@@ -182,7 +182,7 @@ struct MovieStream::State {
             gen = generation;
             video_room = !spare.empty();
         }
-        const MovieDecoder::Step step = decoder.Next(video_room, AudioRoom());
+        const MovieDecoder::Step step = decoder->Next(video_room, AudioRoom());
         switch (step) {
             case MovieDecoder::Step::kVideo: {
                 std::unique_ptr<Picture> picture;
@@ -191,12 +191,12 @@ struct MovieStream::State {
                     picture = std::move(spare.back());
                     spare.pop_back();
                 }
-                decoder.ConvertVideo(picture->pixels.get(), pitch);
-                picture->time = decoder.VideoTime();
+                decoder->ConvertVideo(picture->pixels.get(), pitch);
+                picture->time = decoder->VideoTime();
                 std::lock_guard lock(mutex);
                 last_decoded_end =
-                    std::max(last_decoded_end, picture->time + decoder.FrameInterval());
-                if (gen == generation && picture->time + decoder.FrameInterval() > seek_target) {
+                    std::max(last_decoded_end, picture->time + decoder->FrameInterval());
+                if (gen == generation && picture->time + decoder->FrameInterval() > seek_target) {
                     auto at = std::upper_bound(
                         ready.begin(), ready.end(), picture->time,
                         [](int64_t t, const std::unique_ptr<Picture>& p) { return t < p->time; });
@@ -208,15 +208,15 @@ struct MovieStream::State {
             }
             case MovieDecoder::Step::kAudio: {
                 SoundChunk chunk;
-                chunk.time = decoder.AudioTime();
-                const int16_t* s = decoder.AudioSamples();
-                chunk.samples.assign(s, s + decoder.AudioFrames() * kChannels);
+                chunk.time = decoder->AudioTime();
+                const int16_t* s = decoder->AudioSamples();
+                chunk.samples.assign(s, s + decoder->AudioFrames() * kChannels);
                 std::lock_guard lock(mutex);
                 if (gen != generation) {
                     return Pumped::kMore;
                 }
                 std::lock_guard sound_lock(audio_mutex);
-                sound_frames += decoder.AudioFrames();
+                sound_frames += decoder->AudioFrames();
                 sound.push_back(std::move(chunk));
                 return Pumped::kMore;
             }
@@ -231,7 +231,7 @@ struct MovieStream::State {
                     ended = true;
                     if (step == MovieDecoder::Step::kFailed) {
                         failed = true;
-                        error = decoder.Error();
+                        error = decoder->Error();
                     }
                 }
                 return Pumped::kIdle;
@@ -309,18 +309,22 @@ bool MovieStream::Open(std::unique_ptr<MovieSource> source, const Options& optio
         last_error_ = "no movie";
         return false;
     }
-    if (!state->decoder.Open(std::move(source), options.layout, options.audio != nullptr)) {
-        last_error_ = state->decoder.Error();
+    state->decoder = movies::CreateMovieDecoder(last_error_);
+    if (!state->decoder) {
+        return false;
+    }
+    if (!state->decoder->Open(std::move(source), options.layout, options.audio != nullptr)) {
+        last_error_ = state->decoder->Error();
         return false;
     }
     State& s = *state;
-    s.width = s.decoder.Width();
-    s.height = s.decoder.Height();
+    s.width = s.decoder->Width();
+    s.height = s.decoder->Height();
     s.pitch = s.width * MovieBytesPerPixel(options.layout);
     s.frame_bytes = static_cast<size_t>(s.pitch) * (static_cast<size_t>(s.height) + 2);
     s.duration =
-        s.decoder.Duration() > 0 ? s.decoder.Duration() : std::numeric_limits<int64_t>::max();
-    s.audio_clock = s.decoder.HasAudio();
+        s.decoder->Duration() > 0 ? s.decoder->Duration() : std::numeric_limits<int64_t>::max();
+    s.audio_clock = s.decoder->HasAudio();
     for (size_t i = 0; i < kPoolFrames; ++i) {
         auto picture = std::make_unique<Picture>();
         picture->pixels.reset(new uint8_t[s.frame_bytes]());

@@ -1,9 +1,12 @@
-#include "platform/movies/movie_decoder.h"
-
+// The FFmpeg decoder: demuxing from a MovieSource through a custom input, decoding with
+// libavcodec, converting pictures with libswscale and sound with libswresample.
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <vector>
+
+#include "platform/movies/module/ffmpeg_movie_module.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -86,11 +89,9 @@ int64_t SeekSource(void* opaque, int64_t offset, int whence) {
     return target;
 }
 
-}  // namespace
-
 // Packets read ahead wait in their stream's queue until its decoder takes them, so that a
 // stream blocked on a full picture pool never keeps the other stream's packets from being read.
-struct MovieDecoder::Codec {
+struct Codec {
     AVCodecContext* context = nullptr;
     int stream = -1;
     std::deque<AVPacket*> queue;
@@ -105,7 +106,8 @@ struct MovieDecoder::Codec {
     }
 };
 
-struct MovieDecoder::Impl {
+// The FFmpeg state of one open movie.
+struct Contexts {
     Input input;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
@@ -120,7 +122,7 @@ struct MovieDecoder::Impl {
     AVPixelFormat output_format = AV_PIX_FMT_BGR0;
     std::vector<int16_t> samples;
 
-    ~Impl() {
+    ~Contexts() {
         swr_free(&resampler);
         sws_freeContext(scaler);
         av_frame_free(&frame);
@@ -137,18 +139,49 @@ struct MovieDecoder::Impl {
     }
 };
 
-MovieDecoder::MovieDecoder() = default;
-MovieDecoder::~MovieDecoder() = default;
+class FfmpegMovieDecoder final : public MovieDecoder {
+  public:
+    bool Open(std::unique_ptr<MovieSource> source, MoviePixelLayout layout,
+              bool with_audio) override;
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    bool HasAudio() const override { return contexts_ && contexts_->audio.context != nullptr; }
+    int64_t Duration() const override { return duration_; }
+    int64_t FrameInterval() const override { return frame_interval_; }
 
-bool MovieDecoder::HasAudio() const {
-    return impl_ && impl_->audio.context != nullptr;
-}
+    Step Next(bool video_room, bool audio_room) override;
+    void ConvertVideo(uint8_t* pixels, int pitch) override;
+    int64_t VideoTime() const override { return video_time_; }
+    const int16_t* AudioSamples() const override { return contexts_->samples.data(); }
+    size_t AudioFrames() const override { return audio_frames_; }
+    int64_t AudioTime() const override { return audio_time_; }
 
-const int16_t* MovieDecoder::AudioSamples() const {
-    return impl_->samples.data();
-}
+    bool Seek(int64_t time) override;
+    const std::string& Error() const override { return error_; }
 
-MovieDecoder::Step MovieDecoder::SkipDamaged(const std::string& what, int code) {
+  private:
+    Step Fail(const std::string& what, int code);
+    Step SkipDamaged(const std::string& what, int code);
+    Step Receive(Codec& codec, bool is_video);
+    Step Feed();
+    int64_t ToTime(int64_t pts, int stream) const;
+
+    std::unique_ptr<Contexts> contexts_;
+    int width_ = 0;
+    int height_ = 0;
+    int64_t duration_ = 0;
+    int64_t frame_interval_ = 333333;
+    int64_t origin_ = 0;  // the first picture's time in the file
+    // Damaged packets or frames in a row that are passed over before the movie ends.
+    static constexpr int kDamagedLimit = 32;
+    int damaged_in_a_row_ = 0;
+    int64_t video_time_ = 0;
+    int64_t audio_time_ = 0;
+    size_t audio_frames_ = 0;
+    std::string error_;
+};
+
+MovieDecoder::Step FfmpegMovieDecoder::SkipDamaged(const std::string& what, int code) {
     // A packet cut by a seek or a single bad frame is passed over; a stream that stays
     // damaged ends the movie.
     if (++damaged_in_a_row_ > kDamagedLimit) {
@@ -157,17 +190,17 @@ MovieDecoder::Step MovieDecoder::SkipDamaged(const std::string& what, int code) 
     return Step::kProgress;
 }
 
-MovieDecoder::Step MovieDecoder::Fail(const std::string& what, int code) {
+MovieDecoder::Step FfmpegMovieDecoder::Fail(const std::string& what, int code) {
     error_ = code != 0 ? what + ": " + ErrorText(code) : what;
     return Step::kFailed;
 }
 
-bool MovieDecoder::Open(std::unique_ptr<MovieSource> source, MoviePixelLayout layout,
-                        bool with_audio) {
+bool FfmpegMovieDecoder::Open(std::unique_ptr<MovieSource> source, MoviePixelLayout layout,
+                              bool with_audio) {
     // Failures come back as results and reach the game's own log; FFmpeg stays quiet.
     av_log_set_level(AV_LOG_QUIET);
-    impl_ = std::make_unique<Impl>();
-    Impl& m = *impl_;
+    contexts_ = std::make_unique<Contexts>();
+    Contexts& m = *contexts_;
     m.input.source = std::move(source);
     m.output_format = OutputFormat(layout);
     auto* buffer = static_cast<uint8_t*>(av_malloc(kInputBufferSize));
@@ -257,13 +290,13 @@ bool MovieDecoder::Open(std::unique_ptr<MovieSource> source, MoviePixelLayout la
     return true;
 }
 
-int64_t MovieDecoder::ToTime(int64_t pts, int stream) const {
-    const AVStream* s = impl_->format->streams[stream];
+int64_t FfmpegMovieDecoder::ToTime(int64_t pts, int stream) const {
+    const AVStream* s = contexts_->format->streams[stream];
     return std::max<int64_t>(0, av_rescale_q(pts, s->time_base, kTimeUnit) - origin_);
 }
 
-MovieDecoder::Step MovieDecoder::Receive(Codec& codec, bool is_video) {
-    Impl& m = *impl_;
+MovieDecoder::Step FfmpegMovieDecoder::Receive(Codec& codec, bool is_video) {
+    Contexts& m = *contexts_;
     const int r = avcodec_receive_frame(codec.context, m.frame);
     if (r == AVERROR(EAGAIN)) {
         return Step::kBlocked;
@@ -301,8 +334,8 @@ MovieDecoder::Step MovieDecoder::Receive(Codec& codec, bool is_video) {
     return Step::kAudio;
 }
 
-MovieDecoder::Step MovieDecoder::Feed() {
-    Impl& m = *impl_;
+MovieDecoder::Step FfmpegMovieDecoder::Feed() {
+    Contexts& m = *contexts_;
     bool progressed = false;
     for (Codec* codec : {&m.video, &m.audio}) {
         if (codec->context == nullptr) {
@@ -366,11 +399,11 @@ MovieDecoder::Step MovieDecoder::Feed() {
     return Step::kProgress;
 }
 
-MovieDecoder::Step MovieDecoder::Next(bool video_room, bool audio_room) {
-    if (!impl_ || impl_->format == nullptr || !error_.empty()) {
+MovieDecoder::Step FfmpegMovieDecoder::Next(bool video_room, bool audio_room) {
+    if (!contexts_ || contexts_->format == nullptr || !error_.empty()) {
         return Step::kFailed;
     }
-    Impl& m = *impl_;
+    Contexts& m = *contexts_;
     if (video_room && !m.video.drained) {
         const Step s = Receive(m.video, true);
         if (s != Step::kBlocked) {
@@ -389,8 +422,8 @@ MovieDecoder::Step MovieDecoder::Next(bool video_room, bool audio_room) {
     return Feed();
 }
 
-void MovieDecoder::ConvertVideo(uint8_t* pixels, int pitch) {
-    Impl& m = *impl_;
+void FfmpegMovieDecoder::ConvertVideo(uint8_t* pixels, int pitch) {
+    Contexts& m = *contexts_;
     AVFrame* f = m.frame;
     m.scaler = sws_getCachedContext(m.scaler, f->width, f->height,
                                     static_cast<AVPixelFormat>(f->format), width_, height_,
@@ -403,8 +436,8 @@ void MovieDecoder::ConvertVideo(uint8_t* pixels, int pitch) {
     av_frame_unref(f);
 }
 
-bool MovieDecoder::Seek(int64_t time) {
-    Impl& m = *impl_;
+bool FfmpegMovieDecoder::Seek(int64_t time) {
+    Contexts& m = *contexts_;
     if (m.format == nullptr) {
         return false;
     }
@@ -432,6 +465,17 @@ bool MovieDecoder::Seek(int64_t time) {
         return false;
     }
     return true;
+}
+
+MovieDecoder* CreateFfmpegMovieDecoder() {
+    return new (std::nothrow) FfmpegMovieDecoder;
+}
+
+}  // namespace
+
+const MovieModuleEntry& FfmpegMovieModule() {
+    static constexpr MovieModuleEntry entry{kMovieDecoderInterface, CreateFfmpegMovieDecoder};
+    return entry;
 }
 
 }  // namespace platform::movies

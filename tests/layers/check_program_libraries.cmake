@@ -1,0 +1,20 @@
+# Reads the libraries PROGRAM and MODULE name (readelf -d): the program must name none of
+# FFmpeg's, and the module must name them (else the check would pass on a broken reading).
+function(needed file out)
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "readelf could not read ${file}")
+  endif()
+  string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" libraries "${dynamic}")
+  set(${out} "${libraries}" PARENT_SCOPE)
+endfunction()
+
+needed(${PROGRAM} program_libraries)
+needed(${MODULE} module_libraries)
+set(media "libavformat|libavcodec|libavutil|libswscale|libswresample")
+if(program_libraries MATCHES "${media}")
+  message(FATAL_ERROR "the program links a media library: ${program_libraries}")
+endif()
+if(NOT module_libraries MATCHES "libavcodec")
+  message(FATAL_ERROR "the movie module names no FFmpeg library: ${module_libraries}")
+endif()
