@@ -5,6 +5,7 @@
 
 #include "graphics/direct_draw_surface.h"
 #include "graphics/effect_tables.h"
+#include "graphics/rotate_spans.h"
 
 namespace {
 
@@ -15,24 +16,111 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return a / b - (a % b != 0 && a < 0 ? 1 : 0);
 }
 
-// Narrows the steps [first, end) to those i where low <= base + i * step < high.
-void NarrowSpan(int64_t base, int64_t step, int64_t low, int64_t high, int64_t& first,
-                int64_t& end) {
-    int64_t from = first, to = end;
-    if (step == 0) {
-        if (base < low || base >= high) {
-            to = from;
+// floor((a + k * d) / s) for s > 0 and the rows k = 0, 1, 2, ..., exact, with one division
+// pair at the start and none per row: the quotient and remainder carry from row to row.
+class FloorSteps {
+  public:
+    FloorSteps(int64_t a, int64_t d, int64_t s)
+        : s_(s), q_(FloorDiv(a, s)), r_(a - q_ * s), dq_(FloorDiv(d, s)), dr_(d - dq_ * s) {}
+
+    int64_t Value() const { return q_; }
+    void NextRow() {
+        q_ += dq_;
+        r_ += dr_;
+        if (r_ >= s_) {
+            ++q_;
+            r_ -= s_;
         }
-    } else if (step > 0) {
-        from = -FloorDiv(base - low, step);
-        to = FloorDiv(high - 1 - base, step) + 1;
-    } else {
-        from = FloorDiv(base - high, -step) + 1;
-        to = FloorDiv(base - low, -step) + 1;
     }
-    first = std::max(first, from);
-    end = std::max(first, std::min(end, to));
+
+  private:
+    int64_t s_, q_, r_, dq_, dr_;
+};
+
+// The steps i of each row whose sample base + i * step lies in [low, high), where a row's base
+// is the one above it plus row_step. The bounds follow from row to row without dividing.
+class SpanLimit {
+  public:
+    SpanLimit(int64_t step, int64_t low, int64_t high, int64_t base, int64_t row_step)
+        : step_(step),
+          low_(low),
+          high_(high),
+          base_(base),
+          row_step_(row_step),
+          from_(step > 0 ? FloorSteps(low - base + step - 1, -row_step, step)
+                         : FloorSteps(base - high, row_step, step < 0 ? -step : 1)),
+          to_(step > 0 ? FloorSteps(high - 1 - base, -row_step, step)
+                       : FloorSteps(base - low, row_step, step < 0 ? -step : 1)) {}
+
+    // Narrows the steps [first, end) of the current row to those inside the limit.
+    void Narrow(int64_t& first, int64_t& end) const {
+        int64_t from = first, to = end;
+        if (step_ == 0) {
+            if (base_ < low_ || base_ >= high_) {
+                to = from;
+            }
+        } else if (step_ > 0) {
+            from = from_.Value();  // ceil((low - base) / step)
+            to = to_.Value() + 1;
+        } else {
+            from = from_.Value() + 1;
+            to = to_.Value() + 1;
+        }
+        first = std::max(first, from);
+        end = std::max(first, std::min(end, to));
+    }
+
+    void NextRow() {
+        base_ += row_step_;
+        from_.NextRow();
+        to_.NextRow();
+    }
+
+  private:
+    int64_t step_, low_, high_, base_, row_step_;
+    FloorSteps from_, to_;
+};
+
+// The span kernel for views of format F: the vector form where it exists and can address the
+// whole source, and never when the destination is the source itself.
+template <class F>
+graphics::RotateSpansFn PickRotateSpans(const PixelView& dst, const PixelView& src) {
+    constexpr int kMaxSide = 1 << 15;
+    if constexpr (F::kCode == kSurfaceFormat8888) {
+        if (src.pixels != dst.pixels && src.width < kMaxSide && src.height < kMaxSide &&
+            int64_t{src.pitch} * src.height < (int64_t{1} << 31)) {
+            return graphics::SelectRotateSpans8888();
+        }
+    }
+    return graphics::RotateSpansScalar<F>;
 }
+
+// Spans gathered a batch at a time and handed to the kernel together.
+class SpanBatch {
+  public:
+    SpanBatch(graphics::RotateSpansFn draw, const graphics::RotateSource& source)
+        : draw_(draw), source_(source) {}
+    ~SpanBatch() { Flush(); }
+
+    void Add(uint8_t* out, int n, int64_t u, int64_t v) {
+        if (count_ == kSize) {
+            Flush();
+        }
+        spans_[count_++] = {out, n, u, v};
+    }
+
+  private:
+    static constexpr int kSize = 64;
+    void Flush() {
+        draw_(spans_, count_, source_);
+        count_ = 0;
+    }
+
+    graphics::RotateSpansFn draw_;
+    const graphics::RotateSource& source_;
+    graphics::RotateSpan spans_[kSize];
+    int count_ = 0;
+};
 
 // 0 drawn; 1 zoom below 4; 2 wholly outside (or no trigonometry tables to turn by). Both
 // views hold pixels of one format.
@@ -79,29 +167,48 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     const int64_t u_end = int64_t{std::min(w, src.width - sx)} << 16;
     const int64_t v_min = int64_t{std::max(0, -sy)} << 16;
     const int64_t v_end = int64_t{std::min(h, src.height - sy)} << 16;
+    const graphics::RotateSource source{src.pixels, src.pitch, du_dx, dv_dx};
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
-        for (int py = top; py < bottom; ++py) {
-            const int64_t u_row = u0 + left * du_dx + py * du_dy;
-            const int64_t v_row = v0 + left * dv_dx + py * dv_dy;
+        SpanBatch spans(PickRotateSpans<F>(dst, src), source);
+        const int mask_width = mask ? mask->GetWidth() : 0;
+        int64_t u_row = u0 + left * du_dx + top * du_dy;
+        int64_t v_row = v0 + left * dv_dx + top * dv_dy;
+        SpanLimit u_limit(du_dx, u_min, u_end, u_row, du_dy);
+        SpanLimit v_limit(dv_dx, v_min, v_end, v_row, dv_dy);
+        for (int py = top; py < bottom;
+             ++py, u_row += du_dy, v_row += dv_dy, u_limit.NextRow(), v_limit.NextRow()) {
             // Only the steps whose sample lands inside the cell are walked.
             int64_t first = 0, end = right - left;
-            NarrowSpan(u_row, du_dx, u_min, u_end, first, end);
-            NarrowSpan(v_row, dv_dx, v_min, v_end, first, end);
-            const uint8_t* mask_row = mask ? mask->GetRow(py) : nullptr;
-            const int mask_end = mask_row ? std::min(mask->GetWidth(), right) : 0;
-            int64_t u = u_row + first * du_dx, v = v_row + first * dv_dx;
-            uint8_t* out = dst.At(left + static_cast<int>(first), py);
-            for (int px = left + static_cast<int>(first); px < left + end;
-                 ++px, u += du_dx, v += dv_dx, out += F::kBytes) {
-                if (px < mask_end && mask_row[px] == 255) {
+            u_limit.Narrow(first, end);
+            v_limit.Narrow(first, end);
+            if (first >= end) {
+                continue;
+            }
+            // The samples in the source's own coordinates, from the first step walked.
+            const int64_t u = u_row + first * du_dx + (int64_t{sx} << 16);
+            const int64_t v = v_row + first * dv_dx + (int64_t{sy} << 16);
+            const int from = left + static_cast<int>(first), to = left + static_cast<int>(end);
+            const uint8_t* mask_row = mask_width > 0 ? mask->GetRow(py) : nullptr;
+            if (!mask_row) {
+                spans.Add(dst.At(from, py), to - from, u, v);
+                continue;
+            }
+            // Pixels whose mask byte is 255 are left; the runs between them are drawn.
+            const int mask_end = std::min(mask_width, to);
+            const auto is_masked = [&](int px) { return px < mask_end && mask_row[px] == 255; };
+            for (int px = from; px < to;) {
+                if (is_masked(px)) {
+                    ++px;
                     continue;
                 }
-                const typename F::Pixel p =
-                    F::Load(src.At(sx + static_cast<int>(u >> 16), sy + static_cast<int>(v >> 16)));
-                if (!F::IsColourKey(p)) {
-                    F::Store(out, p);
+                int run_end = px + 1;
+                while (run_end < to && !is_masked(run_end)) {
+                    ++run_end;
                 }
+                const int64_t step = px - from;
+                spans.Add(dst.At(px, py), run_end - px, u + step * du_dx, v + step * dv_dx);
+                px = run_end;
             }
         }
     });

@@ -1,12 +1,17 @@
 // The stretched copy, the additive stretch and the rotating zoom.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "graphics/effect_tables.h"
+#include "graphics/simd_level.h"
 #include "surface_fixture.h"
 
 namespace {
 
 using graphics_test::BlendTest;
+using graphics_test::FillRandom;
 using graphics_test::PixelAt;
 using graphics_test::SetPixel;
 
@@ -173,6 +178,55 @@ TEST_F(SurfaceStretchTest, RotateAtTheSmallestZoomFarFromTheOrigin) {
     EXPECT_EQ(PixelAt(target, 1000, 999), 257u);
     EXPECT_EQ(PixelAt(target, 1000, 1000), 769u);
     EXPECT_EQ(PixelAt(target, 1001, 1000), 0u);
+}
+
+TEST_F(SurfaceStretchTest, RotateGivesTheScalarBytesAtEveryLevel) {
+    std::mt19937 random(21);
+    CDirectDrawSurface source, start;
+    ASSERT_EQ(source.Create(70, 40, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    FillRandom(source, random);
+    for (int x = 0; x < 70; x += 3) {
+        source.FillRect(x, 0, 1, 40, 0, 255, 0);  // colour-key columns
+    }
+    ASSERT_EQ(start.Create(96, 80, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+    FillRandom(start, random);
+    CAlphaMap mask, no_mask;
+    mask.Create(60, 80);
+    graphics_test::FillMixedAlpha(start, random);
+    mask.SetBits(start.GetAlphaMap().GetPixels(), size_t{60} * 80);
+    // Every quarter of the turn, shrunk, kept and grown, cells inside the source and reaching
+    // past its edges, unmasked and masked, and the target turned onto itself.
+    struct Case {
+        int x, y, sx, sy, w, h, angle;
+        float zoom;
+        bool masked, onto_itself;
+    };
+    const Case cases[] = {
+        {10, 8, 0, 0, 70, 40, 0, 1024.0f, false, false},
+        {20, 16, 5, 3, 40, 30, 100, 1500.0f, false, false},
+        {-30, 10, -10, -5, 90, 50, 300, 1900.0f, false, false},
+        {30, 30, 20, 10, 50, 30, 511, 700.0f, false, false},
+        {40, 20, 0, 0, 64, 40, 700, 2500.0f, true, false},
+        {50, 50, 10, 0, 30, 40, 1000, 900.0f, false, false},
+        {0, 0, 0, 0, 70, 40, 900, 9.0f, false, false},
+        {20, 20, 20, 20, 40, 30, 2, 2048.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> results[3];
+        for (int level = 0; level < 3; ++level) {
+            graphics::ScopedSimdLevel cap(static_cast<graphics::SimdLevel>(level));
+            CDirectDrawSurface target;
+            ASSERT_EQ(target.Create(96, 80, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+            target.Blt(0, 0, 96, 80, &start, 0, 0, 0);
+            CDirectDrawSurface* from = c.onto_itself ? &target : &source;
+            ASSERT_EQ(target.RotateZoomBltMasked(c.x, c.y, from, c.sx, c.sy, c.w, c.h, c.angle,
+                                                 c.zoom, c.masked ? mask : no_mask),
+                      0);
+            results[level].assign(target.Lock(), target.Lock() + size_t(target.GetPitch()) * 80);
+        }
+        EXPECT_EQ(results[1], results[0]) << "SSE2, angle " << c.angle << " zoom " << c.zoom;
+        EXPECT_EQ(results[2], results[0]) << "AVX2, angle " << c.angle << " zoom " << c.zoom;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// The AVX2 form of the rotating zoom's 8888 spans: eight samples gathered at once, the colour
+// key's lanes left unwritten, as the scalar form skips them.
+#include "graphics/rotate_spans.h"
+#include "graphics/simd_level.h"
+
+#include "graphics/simd_lanes_x86.h"
+
+namespace graphics {
+
+#ifdef SORVELT_X86_SIMD
+namespace {
+
+// The samples (us, vs) of eight pixels, or of the lanes set in `lanes` at a span's end, drawn
+// at `at`: the colour key's lanes and the lanes not set are neither read nor written. The
+// destination is never read, so its store waits on no load.
+__attribute__((target("avx2"))) void DrawSamples8(uint8_t* at, const int* pixels, __m256i pitch,
+                                                  __m256i us, __m256i vs, __m256i lanes) {
+    const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), pitch),
+                                             _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
+    const __m256i p =
+        _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), pixels, offsets, lanes, 1);
+    const __m256i is_key = _mm256_cmpeq_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x00FFFFFF)),
+                                              _mm256_set1_epi32(0x0000FF00));
+    const __m256i store = _mm256_andnot_si256(is_key, lanes);
+    if (_mm256_movemask_epi8(store) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), p);
+    } else {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(at), store, p);
+    }
+}
+
+// The source coordinates fit 31 bits (fewer than 2^15 columns and rows in 16.16) and the
+// offsets 31 bits, so every lane's arithmetic is exact in 32 bits.
+__attribute__((target("avx2"))) void RotateSpans8888Avx2(const RotateSpan* spans, int count,
+                                                         const RotateSource& source) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i du32 = _mm256_set1_epi32(static_cast<int32_t>(source.du));
+    const __m256i dv32 = _mm256_set1_epi32(static_cast<int32_t>(source.dv));
+    const __m256i lane_du = _mm256_mullo_epi32(lane, du32),
+                  lane_dv = _mm256_mullo_epi32(lane, dv32);
+    const __m256i du8 = _mm256_slli_epi32(du32, 3), dv8 = _mm256_slli_epi32(dv32, 3);
+    const __m256i pitch = _mm256_set1_epi32(source.pitch);
+    const __m256i all = _mm256_set1_epi32(-1);
+    const int* pixels = reinterpret_cast<const int*>(source.pixels);
+    for (const RotateSpan* span = spans; span < spans + count; ++span) {
+        __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(span->u)), lane_du);
+        __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(span->v)), lane_dv);
+        int i = 0;
+        for (; i + 8 <= span->n; i += 8) {
+            DrawSamples8(span->out + i * 4, pixels, pitch, us, vs, all);
+            us = _mm256_add_epi32(us, du8);
+            vs = _mm256_add_epi32(vs, dv8);
+        }
+        if (i < span->n) {
+            DrawSamples8(span->out + i * 4, pixels, pitch, us, vs,
+                         _mm256_cmpgt_epi32(_mm256_set1_epi32(span->n - i), lane));
+        }
+    }
+}
+
+}  // namespace
+
+RotateSpansFn SelectRotateSpans8888() {
+    return SelectForLevel<RotateSpansFn>(RotateSpansScalar<Format8888>,
+                                         RotateSpansScalar<Format8888>, RotateSpans8888Avx2);
+}
+
+#else
+RotateSpansFn SelectRotateSpans8888() {
+    return RotateSpansScalar<Format8888>;
+}
+#endif
+
+}  // namespace graphics
