@@ -25,12 +25,10 @@ class FloorSteps {
 
     int64_t Value() const { return q_; }
     void NextRow() {
-        q_ += dq_;
         r_ += dr_;
-        if (r_ >= s_) {
-            ++q_;
-            r_ -= s_;
-        }
+        const bool carry = r_ >= s_;
+        q_ += dq_ + carry;
+        r_ -= carry ? s_ : 0;
     }
 
   private:
@@ -95,33 +93,6 @@ graphics::RotateSpansFn PickRotateSpans(const PixelView& dst, const PixelView& s
     return graphics::RotateSpansScalar<F>;
 }
 
-// Spans gathered a batch at a time and handed to the kernel together.
-class SpanBatch {
-  public:
-    SpanBatch(graphics::RotateSpansFn draw, const graphics::RotateSource& source)
-        : draw_(draw), source_(source) {}
-    ~SpanBatch() { Flush(); }
-
-    void Add(uint8_t* out, int n, int64_t u, int64_t v) {
-        if (count_ == kSize) {
-            Flush();
-        }
-        spans_[count_++] = {out, n, u, v};
-    }
-
-  private:
-    static constexpr int kSize = 64;
-    void Flush() {
-        draw_(spans_, count_, source_);
-        count_ = 0;
-    }
-
-    graphics::RotateSpansFn draw_;
-    const graphics::RotateSource& source_;
-    graphics::RotateSpan spans_[kSize];
-    int count_ = 0;
-};
-
 // 0 drawn; 1 zoom below 4; 2 wholly outside (or no trigonometry tables to turn by). Both
 // views hold pixels of one format.
 int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx, int sy, int w,
@@ -170,7 +141,20 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     const graphics::RotateSource source{src.pixels, src.pitch, du_dx, dv_dx};
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
-        SpanBatch spans(PickRotateSpans<F>(dst, src), source);
+        const graphics::RotateSpansFn draw = PickRotateSpans<F>(dst, src);
+        // The spans go to the kernel a batch at a time.
+        constexpr int kBatch = 64;
+        graphics::RotateSpan spans[kBatch];
+        int count = 0;
+        uint8_t* const pixels = dst.pixels;
+        const ptrdiff_t pitch = dst.pitch;
+        const auto add = [&](int px, int py, int n, int64_t u, int64_t v) {
+            spans[count++] = {pixels + py * pitch + px * F::kBytes, n, u, v};
+            if (count == kBatch) {
+                draw(spans, count, source);
+                count = 0;
+            }
+        };
         const int mask_width = mask ? mask->GetWidth() : 0;
         int64_t u_row = u0 + left * du_dx + top * du_dy;
         int64_t v_row = v0 + left * dv_dx + top * dv_dy;
@@ -191,7 +175,7 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
             const int from = left + static_cast<int>(first), to = left + static_cast<int>(end);
             const uint8_t* mask_row = mask_width > 0 ? mask->GetRow(py) : nullptr;
             if (!mask_row) {
-                spans.Add(dst.At(from, py), to - from, u, v);
+                add(from, py, to - from, u, v);
                 continue;
             }
             // Pixels whose mask byte is 255 are left; the runs between them are drawn.
@@ -207,10 +191,11 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
                     ++run_end;
                 }
                 const int64_t step = px - from;
-                spans.Add(dst.At(px, py), run_end - px, u + step * du_dx, v + step * dv_dx);
+                add(px, py, run_end - px, u + step * du_dx, v + step * dv_dx);
                 px = run_end;
             }
         }
+        draw(spans, count, source);
     });
     return 0;
 }
