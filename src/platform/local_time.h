@@ -11,13 +11,14 @@
 namespace platform {
 
 struct LocalTime {
-    int year = 0;     // e.g. 2024
-    int month = 0;    // 1 to 12
-    int day = 0;      // 1 to 31
-    int weekday = 0;  // 0 Sunday to 6 Saturday
-    int hour = 0;     // 0 to 23
-    int minute = 0;   // 0 to 59
-    int second = 0;   // 0 to 60
+    int year = 0;             // e.g. 2024
+    int month = 0;            // 1 to 12
+    int day = 0;              // 1 to 31
+    int weekday = 0;          // 0 Sunday to 6 Saturday
+    int hour = 0;             // 0 to 23
+    int minute = 0;           // 0 to 59
+    int second = 0;           // 0 to 60
+    int daylight_saving = 0;  // 1 while summer time is in force, else 0
 };
 
 class LocalTimeSource {

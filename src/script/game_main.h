@@ -414,6 +414,8 @@ class CGameMain : public CGameTask {
     // After a load: the script channels from their slots, a looping movie from its record,
     // the weather from its settings.
     void ReplaySoundSlots();
+    // A reloaded channel saved paused: paused at its beginning, so that the script resumes it.
+    void PauseReloadedChannel(CSoundProcess& channel);
     void ReplayMovie();
     void RestartWeather();
 

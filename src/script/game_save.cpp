@@ -46,15 +46,9 @@ int DayOfYear(int year, int month, int day) {
 void FillTime(int32_t (&words)[script::kSaveTimeWords]) {
     const platform::LocalTime now = platform::ProcessLocalTime().Now();
     const int32_t values[script::kSaveTimeWords] = {
-        now.second,
-        now.minute,
-        now.hour,
-        now.day,
-        now.month - 1,
-        now.year - 1900,
-        now.weekday,
-        DayOfYear(now.year, now.month, now.day),
-        0,  // TODO(save files): the daylight-saving flag once the local time carries it
+        now.second,          now.minute,      now.hour,    now.day,
+        now.month - 1,       now.year - 1900, now.weekday, DayOfYear(now.year, now.month, now.day),
+        now.daylight_saving,
     };
     std::memcpy(words, values, sizeof words);
 }
@@ -204,6 +198,11 @@ int CGameMain::SaveGame(const char* name) {
     if (!app_.MakeFolder(kSaveFolder)) {
         LogSave("not saved", name, "the save folder cannot be made");
         return 0;
+    }
+    // A save killed half way left its temporary file; only this process writes here.
+    char folder[core::kPathSize];
+    if (app_.MakeWritePath(kSaveFolder, sizeof folder, folder)) {
+        platform::RemoveStaleTemporaryFiles(folder);
     }
     auto save = std::make_unique<script::SSaveFile>();
     CaptureSave(*save);

@@ -34,7 +34,7 @@ void CGameMain::ReplaySoundSlots() {
             channel.Replay();
         }
         if (slot.paused == 1) {
-            channel.TogglePause();
+            PauseReloadedChannel(channel);
         }
         if (slot.stopping_with_fade == 1) {
             // Faded out but kept playing: silent, with no timed fade left to run.
@@ -43,6 +43,24 @@ void CGameMain::ReplaySoundSlots() {
         }
     }
     ApplySoundVolumes();
+}
+
+// A reloaded buffer has never played, and a pause of a buffer that is not playing pauses
+// nothing: the channel would come back stopped, and the script's "Pause" that resumes it
+// would pause nothing again. It is started silent and paused at once, at its beginning (the
+// saved position is not in the file).
+void CGameMain::PauseReloadedChannel(CSoundProcess& channel) {
+    if (!channel.IsPlaying()) {
+        const int fade = channel.GetFadeVolume();
+        channel.SetFadeVolume(platform::kSilentVolume);
+        channel.ApplyVolume();
+        channel.Replay();
+        channel.TogglePause();
+        channel.SetFadeVolume(fade);
+        channel.ApplyVolume();
+        return;
+    }
+    channel.TogglePause();
 }
 
 void CGameMain::ReplayMovie() {

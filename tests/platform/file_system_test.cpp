@@ -83,4 +83,44 @@ TEST(FileSystem, WritesNeverGoThroughPlantedLinks) {
     EXPECT_EQ(Contents(victim), "keep");
 }
 
+// What a writer killed between creating its temporary file and renaming it leaves behind goes;
+// every other name, and a link under a temporary's name, stays.
+TEST(FileSystem, RemovesOnlyStaleTemporaryFiles) {
+    testing_support::TempFolder folder;
+    const std::string root = folder.Path();
+    const std::string victim = root + "victim.txt";
+    std::ofstream(victim) << "keep";
+    const char* stale[] = {"save0.sav.a1b2c3d4.tmp", "option.dat.zzzzzzzz.tmp"};
+    const char* kept[] = {
+        "save0.sav",
+        "save0.sav.tmp",
+        "save0.sav.A1B2C3D4.tmp",
+        ".a1b2c3d4.tmp",
+        "save0.sav.a1b2c3d.tmp",
+        "save0.sav.a1b2c3d45.tmp",
+        "save0.sav_a1b2c3d4.tmp",
+        "save0.sav.a1b2c3d4.tmp.txt",
+    };
+    for (const char* name : stale) {
+        std::ofstream(root + name) << "torn";
+    }
+    for (const char* name : kept) {
+        std::ofstream(root + name) << "mine";
+    }
+    std::filesystem::create_symlink(victim, root + "saveq.sav.00000000.tmp");
+    std::filesystem::create_directory(root + "save1.sav.11111111.tmp");
+
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(platform::Utf8ToSjis(root)), 2);
+    for (const char* name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(root + name)) << name;
+    }
+    for (const char* name : kept) {
+        EXPECT_EQ(Contents(root + name), "mine") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(root + "saveq.sav.00000000.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(root + "save1.sav.11111111.tmp"));
+    EXPECT_EQ(Contents(victim), "keep");
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(root + "missing"), 0);
+}
+
 }  // namespace

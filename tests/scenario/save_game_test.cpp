@@ -1,5 +1,6 @@
 // Save files played through the game: a game saved and loaded stands where it was, and a file
 // that is not whole changes nothing.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -44,7 +45,7 @@ class SaveGameTest : public GameScenario {
         ASSERT_TRUE(platform::ReplaceFile(SavePath(name), bytes));
     }
 
-    platform::FixedLocalTime time_{platform::LocalTime{2026, 3, 1, 0, 12, 30, 15}};
+    platform::FixedLocalTime time_{platform::LocalTime{2026, 3, 1, 0, 12, 30, 15, 1}};
     platform::ScopedLocalTime use_time_{time_};
     static constexpr char kScript[] = "<SystemIcon ON><Mov flag,7>one<KW>two<KW>three<KW>end<KW>x";
 };
@@ -61,9 +62,11 @@ TEST_F(SaveGameTest, LoadedGameWaitsAtItsPageAndSavesTheSameBytes) {
     ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
     const std::string first = ReadSave("save0.sav");
     ASSERT_EQ(first.size(), script::SaveFileSize(10, 5, 3, 1));
-    int32_t hour = 0;
-    std::memcpy(&hour, first.data() + script::save_offset::kTime + 8, 4);
-    EXPECT_EQ(hour, 12);
+    // Seconds, minutes, hours, day, month from 0, years from 1900, weekday, day of the year
+    // from 0, summer time.
+    int32_t time[script::kSaveTimeWords] = {};
+    std::memcpy(time, first.data() + script::save_offset::kTime, sizeof time);
+    EXPECT_THAT(time, testing::ElementsAre(15, 30, 12, 1, 2, 126, 0, 59, 1));
 
     // Play on, then come back.
     Click();
@@ -225,6 +228,20 @@ TEST_F(SaveGameTest, AWriteThatFailsHalfWayLeavesTheOldFile) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// A save killed before its rename leaves its temporary file; the next save clears those and
+// leaves every other file of the folder.
+TEST_F(SaveGameTest, TheNextSaveClearsWhatAKilledSaveLeft) {
+    StartGame(kScript);
+    Frame(3);
+    WriteSave("save0.sav", "old");
+    WriteSave("save0.sav.q7x2k9m1.tmp", "torn");
+    WriteSave("notes.txt", "mine");
+    ASSERT_EQ(game_->SaveGame("save1.sav"), 1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath("save0.sav.q7x2k9m1.tmp")));
+    EXPECT_EQ(ReadSave("save0.sav"), "old");
+    EXPECT_EQ(ReadSave("notes.txt"), "mine");
 }
 
 TEST_F(SaveGameTest, OutsideTheStoryNothingIsSavedOrLoaded) {

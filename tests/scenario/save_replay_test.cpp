@@ -111,6 +111,23 @@ TEST_F(SaveReplayTest, LoopingChannelsPlayAgainAsTheyWereSaved) {
     EXPECT_EQ(Channel(3).IsPlaying(), 1);
 }
 
+// A looping channel saved paused comes back paused and silent, and both ways the script
+// resumes a pause ("Pause" once more, or "Play") make it heard.
+TEST_F(SaveReplayTest, APausedLoopingChannelComesBackPaused) {
+    StartGame(
+        "<SoundLoop 3,ON><SoundPlay 3,ramp.wav,OFF,0><SoundRun 3,Pause,OFF,0>page<KW>end<KW>");
+    Frame(2);
+    ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+    for (const char* resume : {"<SoundRun 3,Pause,OFF,0>", "<SoundRun 3,Play,OFF,0>"}) {
+        ASSERT_EQ(game_->LoadGame("save0.sav"), 1) << resume;
+        EXPECT_EQ(Channel(3).IsPaused(), 1) << resume;
+        EXPECT_EQ(Loudest(300), 0) << resume;
+        game_->ExecCommand(resume);
+        EXPECT_EQ(Channel(3).IsPlaying(), 1) << resume;
+        EXPECT_GT(Loudest(500), 1000) << resume;
+    }
+}
+
 TEST_F(SaveReplayTest, WeatherStartsAgainFromTheSavedSettings) {
     game_->SetWeatherControl(&weather);
     StartGame("<EasySnowPow 40><EasySnow ON>page<KW>end<KW>");

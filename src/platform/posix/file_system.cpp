@@ -226,19 +226,33 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A temporary file is its file's name, ".", kTemporaryTagLength of kTemporaryLetters and
+// kTemporarySuffix.
+constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kTemporaryTagLength = 8;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool IsTemporaryName(std::string_view name) {
+    const size_t tail = 1 + kTemporaryTagLength + kTemporarySuffix.size();
+    if (name.size() <= tail || !name.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    const std::string_view tag = name.substr(name.size() - tail, 1 + kTemporaryTagLength);
+    return tag[0] == '.' && tag.find_first_not_of(kTemporaryLetters, 1) == std::string_view::npos;
+}
+
 // Creates a new file beside `path` under a name nobody has used yet and opens it for writing.
 // O_EXCL | O_NOFOLLOW: whatever already lies under a candidate name (a file, a symbolic or a
 // hard link someone planted) is never opened, so no other file can be written through it.
 int CreateFreshFileBeside(const std::string& path, std::string& temporary) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".";
-        for (int i = 0; i < 8; ++i) {
-            temporary += kLetters[random() % (sizeof(kLetters) - 1)];
+        for (size_t i = 0; i < kTemporaryTagLength; ++i) {
+            temporary += kTemporaryLetters[random() % (sizeof(kTemporaryLetters) - 1)];
         }
-        temporary += ".tmp";
+        temporary += kTemporarySuffix;
         const int fd =
             open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -268,6 +282,25 @@ bool AppendToFile(std::string_view game_path, std::string_view bytes) {
     }
     const bool ok = WriteAll(fd, bytes);
     return close(fd) == 0 && ok;
+}
+
+int RemoveStaleTemporaryFiles(std::string_view folder_game_path) {
+    const std::string folder = HostPath(folder_game_path);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        struct stat st {};
+        if (IsTemporaryName(entry->d_name) &&
+            fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && unlinkat(dirfd(dir), entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool ReplaceFile(std::string_view game_path, std::string_view bytes) {

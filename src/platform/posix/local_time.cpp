@@ -14,6 +14,7 @@ LocalTime FromTm(const std::tm& tm) {
     t.hour = tm.tm_hour;
     t.minute = tm.tm_min;
     t.second = tm.tm_sec;
+    t.daylight_saving = tm.tm_isdst > 0 ? 1 : 0;  // negative: not known, taken as none
     return t;
 }
 
