@@ -100,7 +100,7 @@ void BM_ReadAndParse(benchmark::State& state) {
         std::string reason;
         if (!file.Open(scene.path) ||
             platform::ReadWholeFile(file, size_t{1} << 24, bytes) != platform::ReadResult::kRead ||
-            !script::DecodeSaveFile(bytes, *save, reason)) {
+            !script::DecodeSaveFile(bytes, *save, reason, script::SaveThumbnail::kSkip)) {
             state.SkipWithError("the save file cannot be parsed");
             break;
         }

@@ -61,6 +61,13 @@ class Reader {
         pos_ += count * sizeof(T);
         return true;
     }
+    bool Skip(size_t count) {
+        if (bytes_.size() - pos_ < count) {
+            return false;
+        }
+        pos_ += count;
+        return true;
+    }
     size_t Position() const { return pos_; }
     size_t Size() const { return bytes_.size(); }
 
@@ -241,7 +248,8 @@ std::string EncodeSaveFile(const SSaveFile& save) {
     return out;
 }
 
-bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason) {
+bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason,
+                    SaveThumbnail thumbnail) {
     static_assert(save_offset::kChoiceWindow + sizeof(SMessageWindow) ==
                   save_offset::kImageLayerCount);
     static_assert(save_offset::kWindows + kWindowsBytes == save_offset::kImageLayerCount);
@@ -251,12 +259,14 @@ bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason)
         reason = "the file is too short";
         return false;
     }
-    bool read =
-        take.Take(out.thumbnail) && take.Take(out.time) && take.Take(out.summary) &&
-        take.Take(out.script_name) && take.Take(out.scene_title) && take.Take(out.tarot_result) &&
-        take.Take(out.read_position) && take.Take(out.reserved) && take.Take(out.call_stack) &&
-        take.Take(out.choice) && take.Take(out.mask_choice) && take.Take(out.choice_layout) &&
-        take.Take(out.current_window) && take.Take(out.windows) && take.Take(out.choice_window);
+    bool read = (thumbnail == SaveThumbnail::kCopy ? take.Take(out.thumbnail)
+                                                   : take.Skip(sizeof out.thumbnail)) &&
+                take.Take(out.time) && take.Take(out.summary) && take.Take(out.script_name) &&
+                take.Take(out.scene_title) && take.Take(out.tarot_result) &&
+                take.Take(out.read_position) && take.Take(out.reserved) &&
+                take.Take(out.call_stack) && take.Take(out.choice) && take.Take(out.mask_choice) &&
+                take.Take(out.choice_layout) && take.Take(out.current_window) &&
+                take.Take(out.windows) && take.Take(out.choice_window);
     CheckFront(out, check);
     int32_t image_count = -1;
     int32_t zoom_count = -1;

@@ -87,8 +87,13 @@ struct SSaveFile {
 
 // The file's bytes.
 std::string EncodeSaveFile(const SSaveFile& save);
+// Whether a parse copies the thumbnail; a load has no use for it (any bytes are a picture,
+// so the checks are the same either way).
+enum class SaveThumbnail { kCopy, kSkip };
 // Parses and checks the whole file; true when every field is one the game can take. On false
-// `reason` says what was wrong and `out` must not be used.
-bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason);
+// `reason` says what was wrong and `out` must not be used. With kSkip `out.thumbnail` is left
+// as it was.
+bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason,
+                    SaveThumbnail thumbnail = SaveThumbnail::kCopy);
 
 }  // namespace script

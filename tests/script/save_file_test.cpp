@@ -127,6 +127,14 @@ TEST(SaveFileLayout, DecodeGivesBackWhatWasEncoded) {
     std::string reason;
     ASSERT_TRUE(DecodeSaveFile(bytes, *decoded, reason)) << reason;
     EXPECT_EQ(EncodeSaveFile(*decoded), bytes);
+    // A load's parse leaves the thumbnail and takes all the rest.
+    auto loaded = std::make_unique<SSaveFile>();
+    loaded->thumbnail.fill(0x5A);
+    ASSERT_TRUE(DecodeSaveFile(bytes, *loaded, reason, script::SaveThumbnail::kSkip)) << reason;
+    EXPECT_EQ(loaded->thumbnail[0], 0x5A);
+    EXPECT_EQ(loaded->thumbnail.back(), 0x5A);
+    loaded->thumbnail = decoded->thumbnail;
+    EXPECT_EQ(EncodeSaveFile(*loaded), bytes);
     // Fewer layers and no variables are a file too.
     auto small = FullSave();
     small->image_layers.resize(1);
@@ -143,13 +151,18 @@ TEST(SaveFileLayout, EveryTruncationIsRefused) {
     const std::string bytes = EncodeSaveFile(*FullSave());
     auto decoded = std::make_unique<SSaveFile>();
     std::string reason;
-    for (size_t length = 0; length < bytes.size(); length += 997) {
-        EXPECT_FALSE(DecodeSaveFile(bytes.substr(0, length), *decoded, reason)) << length;
+    for (const auto thumbnail : {script::SaveThumbnail::kCopy, script::SaveThumbnail::kSkip}) {
+        const auto decode = [&](const std::string& file) {
+            return DecodeSaveFile(file, *decoded, reason, thumbnail);
+        };
+        for (size_t length = 0; length < bytes.size(); length += 997) {
+            EXPECT_FALSE(decode(bytes.substr(0, length))) << length;
+        }
+        for (size_t cut = 1; cut <= 300; ++cut) {
+            EXPECT_FALSE(decode(bytes.substr(0, bytes.size() - cut))) << cut;
+        }
+        EXPECT_FALSE(decode(bytes + std::string(48, '\0')));
     }
-    for (size_t cut = 1; cut <= 300; ++cut) {
-        EXPECT_FALSE(DecodeSaveFile(bytes.substr(0, bytes.size() - cut), *decoded, reason)) << cut;
-    }
-    EXPECT_FALSE(DecodeSaveFile(bytes + std::string(48, '\0'), *decoded, reason));
 }
 
 struct Damage {
