@@ -58,6 +58,12 @@ class CDirectDrawSurface : public CDIB {
     // surface then shows the pixels `bytes` held, and `bytes` receives the ones it showed.
     // False, with nothing changed, without a store or for memory of another size.
     bool SwapPixels(std::unique_ptr<uint8_t[]>& bytes, size_t size);
+    // Release, then Create or CreateCompatible; but a surface that holds a store of this
+    // size, format and placement, with its alpha plane, no picture file behind it and the
+    // same place in the registry keeps its store: the alpha plane is zeroed and the dirty
+    // rectangle cleaned as after a creation, and the pixels are left for the caller to clear.
+    int Remake(int width, int height, uint32_t placement, SurfaceFormat format);
+    int RemakeCompatible(int width, int height, uint32_t placement);
     // Frees the store, the alpha plane and the name and leaves the registry; format, flags,
     // size and dirty rectangle stay, and every later lock fails until the surface is made
     // again.
@@ -216,6 +222,9 @@ class CDirectDrawSurface : public CDIB {
     // The locked pixels as a view, counted as written everywhere; its pixels are null when
     // there is nothing to draw in (then the lock is already undone).
     graphics::PixelView LockView();
+    bool CanKeepStore(int width, int height, uint32_t placement, SurfaceFormat format,
+                      bool registered);
+    void KeepStore();
     // Takes a store for the surface and describes it.
     void AdoptStore(std::unique_ptr<graphics::PixelStore> store, uint32_t placement);
     // The pixels of this surface and of `source`, locked, when both can be blended or copied:

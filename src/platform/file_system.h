@@ -68,6 +68,9 @@ bool AppendToFile(std::string_view game_path, std::string_view bytes);
 // false when any step fails. A symbolic link under the file's own name is replaced, not
 // followed.
 bool ReplaceFile(std::string_view game_path, std::string_view bytes);
+// ReplaceFile, unless the file already holds exactly these bytes: then it is left as it is
+// (its flush to disk is spared) and the answer is true.
+bool ReplaceFileUnlessSame(std::string_view game_path, std::string_view bytes);
 // Deletes the temporary files that ReplaceFile leaves in the folder when the process dies
 // between creating one and renaming it: regular files named "NAME.xxxxxxxx.tmp" (eight
 // lower-case letters or digits). Nothing else is touched, not even a link under such a name.

@@ -1,5 +1,6 @@
 // The image and zoom layer tables of the game main object: creating them, their priorities
 // and z order, placing by column, stepping and finishing their tweens, and drawing them.
+#include <algorithm>
 #include <cstring>
 
 #include "script/event_cg_list.h"
@@ -48,16 +49,27 @@ int CGameMain::CreateImageLayers(int count) {
         layer.surface->Clear();
         layer.priority = i;
     }
-    viewers_.ClearObjects();
-    for (int i = 0; i < image_layer_count_; ++i) {
-        viewers_.AddObject(image_layers_[i].surface);
-    }
+    ListImageObjects();
     RebuildZOrder();
     return 1;
 }
 
+void CGameMain::ListImageObjects() {
+    viewers_.ClearObjects();
+    for (int i = 0; i < image_layer_count_; ++i) {
+        viewers_.AddObject(image_layers_[i].surface);
+    }
+}
+
 int CGameMain::CreateZoomLayers(int count) {
-    DestroyZoomLayers();
+    const int kept = std::min(zoom_layer_count_, ClampCount(count, kMaxZoomLayers));
+    // The layers that stay are made blank again below, in the memory their pictures have.
+    for (int i = kept; i < zoom_layer_count_; ++i) {
+        if (zoom_layers_[i].surface != nullptr) {
+            zoom_layers_[i].surface->Clear();
+        }
+    }
+    std::memset(zoom_layers_, 0, sizeof zoom_layers_);
     zoom_layer_count_ = ClampCount(count, kMaxZoomLayers);
     const CObjectControl& objects = Objects();
     for (int i = 0; i < zoom_layer_count_; ++i) {

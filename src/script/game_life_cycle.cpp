@@ -368,8 +368,7 @@ void CGameMain::ResetWindowStyles() {
 }
 
 void CGameMain::CreateScreenSurface(CDirectDrawSurface& surface) {
-    surface.Release();
-    surface.Create(kScreenWidth, kScreenHeight, kSurfaceSystemMemory, DisplayFormat());
+    surface.Remake(kScreenWidth, kScreenHeight, kSurfaceSystemMemory, DisplayFormat());
     surface.Clear(0, 0, 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/game_path.h"
 #include "core/game_task.h"
@@ -151,6 +152,8 @@ class CGameMain : public CGameTask {
     int CreateImageLayers(int count);
     int CreateZoomLayers(int count);
     int DestroyImageLayers();
+    // The viewers' list of objects: the image layers' picture objects, in layer order.
+    void ListImageObjects();
     int DestroyZoomLayers();
     int RebuildZOrder();
     // Gives the layer priority p; the layer holding p takes the old one. 1 changed, 0 when
@@ -409,7 +412,13 @@ class CGameMain : public CGameTask {
     // applied.
     int ReadSaveFile(const char* name, script::SSaveFile& save);
     void RestoreWindows(const script::SSaveFile& save);
-    void RestoreLayers(const script::SSaveFile& save);
+    // The layers' picture objects that hold a picture, taken out before a load resets the
+    // game, so that a layer given the same picture again gets it back without a new decode.
+    using LayerPictures = std::vector<std::unique_ptr<CObjectSurface>>;
+    LayerPictures SetAsideLayerPictures();
+    // Puts a set-aside object holding `picture` into layer i's place; false when none does.
+    bool GiveBackLayerPicture(int i, const char* picture, LayerPictures& kept);
+    void RestoreLayers(const script::SSaveFile& save, LayerPictures& kept);
     void RestoreVariables(const script::SSaveFile& save);
     // After a load: the script channels from their slots, a looping movie from its record,
     // the weather from its settings.

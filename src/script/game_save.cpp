@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/game_path.h"
 #include "core/sjis_text.h"
@@ -231,7 +232,7 @@ int CGameMain::ReadSaveFile(const char* name, script::SSaveFile& save) {
         return 0;
     }
     std::string reason;
-    if (!script::DecodeSaveFile(bytes, save, reason)) {
+    if (!script::DecodeSaveFile(bytes, save, reason, script::SaveThumbnail::kSkip)) {
         LogSave("not loaded", name, reason.c_str());
         return 0;
     }
@@ -273,13 +274,40 @@ void CGameMain::RestoreWindows(const script::SSaveFile& save) {
     ApplyWindowFont(windows_[current_window_].style);
 }
 
-void CGameMain::RestoreLayers(const script::SSaveFile& save) {
+CGameMain::LayerPictures CGameMain::SetAsideLayerPictures() {
+    LayerPictures kept;
+    for (int i = 0; i < kMaxImageLayers; ++i) {
+        if (image_surfaces_[i] && image_surfaces_[i]->GetFileName()[0] != '\0') {
+            if (i < image_layer_count_) {
+                image_layers_[i].surface = nullptr;  // the reset finds nothing to clear
+            }
+            kept.push_back(std::move(image_surfaces_[i]));
+        }
+    }
+    return kept;
+}
+
+bool CGameMain::GiveBackLayerPicture(int i, const char* picture, LayerPictures& kept) {
+    for (std::unique_ptr<CObjectSurface>& object : kept) {
+        if (object && std::strncmp(object->GetFileName(), picture, kObjectNameSize) == 0) {
+            std::swap(image_surfaces_[i], object);
+            image_layers_[i].surface = image_surfaces_[i].get();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CGameMain::RestoreLayers(const script::SSaveFile& save, LayerPictures& kept) {
     const CObjectControl& objects = Objects();
     CreateImageLayers(static_cast<int>(save.image_layers.size()));
+    bool given_back = false;
     for (int i = 0; i < image_layer_count_; ++i) {
         const SImageLayerRecord& record = save.image_layers[static_cast<size_t>(i)];
         SImageObject* layer = &image_layers_[i];
         if (record.picture[0] != '\0') {
+            // The object holding the picture already: its Load keeps it.
+            given_back = GiveBackLayerPicture(i, record.picture, kept) || given_back;
             objects.LoadImage(layer, record.picture);
         }
         layer->part = record.part;
@@ -293,6 +321,9 @@ void CGameMain::RestoreLayers(const script::SSaveFile& save) {
         objects.SetVisible(layer, record.visible);
         objects.ApplyPart(layer, layer->part, 0);
         objects.SetScale(layer, record.scale);
+    }
+    if (given_back) {
+        ListImageObjects();  // the viewers knew the objects that were given away
     }
     RebuildZOrder();
     ComposeLayers(&dst_);
@@ -352,6 +383,7 @@ int CGameMain::LoadGame(const char* name) {
     if (!ReadSaveFile(name, *save)) {
         return 0;  // the running game goes on unchanged
     }
+    LayerPictures pictures = SetAsideLayerPictures();
     InitGame(save->script_name);
     read_position_ = save->read_position;
     std::memcpy(reserved_, save->reserved, sizeof reserved_);
@@ -368,7 +400,7 @@ int CGameMain::LoadGame(const char* name) {
         SetMaskHover(i, slot.hover_name, slot.hover_x, slot.hover_y);
     }
     RestoreWindows(*save);
-    RestoreLayers(*save);
+    RestoreLayers(*save, pictures);
     std::memcpy(sound_slots_, save->sound_slots, sizeof sound_slots_);
     ReplaySoundSlots();
     weather_ = save->weather;

@@ -13,7 +13,9 @@ int CObjectControl::LoadImage(SImageObject* layer, const char* file) const {
     if (layer == nullptr || layer->surface == nullptr) {
         return 0;
     }
-    ResetImage(layer);
+    // The surface's Load clears the rest (parts, blink, scale), keeping a picture of the same
+    // name; a reset's part would only be composed to be dropped again.
+    ResetRecord(layer);
     layer->surface->Load(file);
     layer->part_flag = 0;
     return 1;
@@ -24,16 +26,20 @@ int CObjectControl::ResetImage(SImageObject* layer) const {
         return 0;
     }
     layer->surface->Clear();
+    ResetRecord(layer);
+    layer->surface->SetScale(100);
+    ApplyPart(layer, layer->part, 0);
+    return 1;
+}
+
+void CObjectControl::ResetRecord(SImageObject* layer) {
     layer->used = layer->visible = layer->draw_mode = 0;
     layer->x = layer->y = 0;
     SObjectPart& part = layer->part;
     part.tint_level = part.tint_r = part.tint_g = part.tint_b = 0;
-    layer->surface->SetScale(100);
     // Reverse, mono and negaposi survive a reset; the overlay does not.
     std::memset(part.overlay, 0, sizeof part.overlay);
     part.overlay_x = part.overlay_y = 0;
-    ApplyPart(layer, part, 0);
-    return 1;
 }
 
 int CObjectControl::SetVisible(SImageObject* layer, int visible) const {

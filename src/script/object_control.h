@@ -45,4 +45,8 @@ class CObjectControl {
     // to the surface, and the share of the source rectangle that it shows.
     static void ClampZoomToSurface(const SZoomObject& zoom, int* dst_w, int* dst_h, int* src_w,
                                    int* src_h);
+
+  private:
+    // The record's part of a reset: hidden, unused, at (0, 0), no tint and no overlay.
+    static void ResetRecord(SImageObject* layer);
 };

@@ -18,6 +18,13 @@ CObjectSurface::~CObjectSurface() {
 }
 
 int CObjectSurface::Load(const char* file) {
+    // The picture is only ever read from its file, so the same name gives the same pixels:
+    // it is kept rather than decoded again.
+    if (file != nullptr && file_name_[0] != '\0' && base_.HasPixels() &&
+        std::strncmp(file, file_name_, sizeof file_name_) == 0) {
+        ClearAllButPicture();
+        return 1;
+    }
     Clear();
     files_.LoadSurface(file, &base_, nullptr);
     if (!base_.HasPixels()) {
@@ -28,8 +35,9 @@ int CObjectSurface::Load(const char* file) {
 }
 
 int CObjectSurface::CreateBlank(int width, int height) {
-    Clear();
-    if (base_.CreateCompatible(width, height, kSurfaceSystemMemory) != 0) {
+    ClearAllButPicture();
+    std::memset(file_name_, 0, sizeof file_name_);
+    if (base_.RemakeCompatible(width, height, kSurfaceSystemMemory) != 0) {
         return 0;
     }
     base_.Clear(0, 0, 0);
@@ -39,17 +47,21 @@ int CObjectSurface::CreateBlank(int width, int height) {
 }
 
 int CObjectSurface::Clear() {
+    ClearAllButPicture();
+    base_.Release();
+    std::memset(file_name_, 0, sizeof file_name_);
+    return 1;
+}
+
+void CObjectSurface::ClearAllButPicture() {
     for (CDirectDrawSurface& part : part_surfaces_) {
         part.Release();
     }
     std::memset(parts_, 0, sizeof parts_);
     parts_allocated_ = part_count_ = 0;
     ClearEyeBlink();
-    base_.Release();
-    std::memset(file_name_, 0, sizeof file_name_);
     std::memset(second_name_, 0, sizeof second_name_);
     scale_ = 100;
-    return 1;
 }
 
 int CObjectSurface::SetScale(int percent) {

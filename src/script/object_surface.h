@@ -22,6 +22,7 @@ class CObjectSurface : public CGameTask {
     ~CObjectSurface() override;
 
     // Clears, then loads the picture; the name is kept only when it loaded. 1 loaded, else 0.
+    // A picture already loaded under the same name is kept, not read again.
     int Load(const char* file);
     // Clears, then a blank w x h picture with an opaque alpha plane.
     int CreateBlank(int width, int height);
@@ -55,6 +56,8 @@ class CObjectSurface : public CGameTask {
     int GetDrawnHeight();
 
   private:
+    // Clear, but the loaded picture and its name stay.
+    void ClearAllButPicture();
     int DrawScaled(CDirectDrawSurface* target, CDirectDrawSurface& picture, int x, int y,
                    int opacity);
     // Negaposi, mono and tint of the part, in that order, on a picture.

@@ -60,7 +60,8 @@ int CGameMain::SaveSystemData(const char* name) {
     }
     Append(bytes, settings_);
     bytes.append(reinterpret_cast<const char*>(cg_seen_), sizeof cg_seen_);
-    return platform::ReplaceFile(app_.GetWriteFolder() + kFolder + name, bytes) ? 1 : 0;
+    // Written at every save and load: most of the time nothing in it has changed.
+    return platform::ReplaceFileUnlessSame(app_.GetWriteFolder() + kFolder + name, bytes) ? 1 : 0;
 }
 
 // The whole file is read and its length checked against its two counts before anything is

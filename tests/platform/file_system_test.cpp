@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,25 @@ TEST(FileSystem, WritesNeverGoThroughPlantedLinks) {
     std::filesystem::create_symlink(victim, root + "GameErrorLog.txt");
     EXPECT_FALSE(platform::AppendToFile(root + "GameErrorLog.txt", "line"));
     EXPECT_EQ(Contents(victim), "keep");
+}
+
+// The same bytes leave the file itself in place (a replacement is a new file); other bytes,
+// or a missing file, are written.
+TEST(FileSystem, ReplacesAFileOnlyWhenItsBytesChange) {
+    testing_support::TempFolder folder;
+    const std::string path = folder.Path() + "option.dat";
+    ASSERT_TRUE(platform::ReplaceFileUnlessSame(path, "settings"));
+    EXPECT_EQ(Contents(path), "settings");
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(platform::ReplaceFileUnlessSame(path, "settings"));
+    struct stat same {};
+    ASSERT_EQ(stat(path.c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, before.st_ino);
+    for (const char* bytes : {"settings2", "setting", "Settings"}) {
+        ASSERT_TRUE(platform::ReplaceFileUnlessSame(path, bytes));
+        EXPECT_EQ(Contents(path), bytes);
+    }
 }
 
 // What a writer killed between creating its temporary file and renaming it leaves behind goes;

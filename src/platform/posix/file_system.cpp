@@ -319,4 +319,14 @@ bool ReplaceFile(std::string_view game_path, std::string_view bytes) {
     return SyncFolderOf(path);
 }
 
+bool ReplaceFileUnlessSame(std::string_view game_path, std::string_view bytes) {
+    InputFile file;
+    std::string held;
+    if (file.Open(game_path) && ReadWholeFile(file, bytes.size(), held) == ReadResult::kRead &&
+        held == bytes) {
+        return true;
+    }
+    return ReplaceFile(game_path, bytes);
+}
+
 }  // namespace platform
