@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../graphics/png_fixture.h"
 #include "game_fixture.h"
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_manager.h"
 #include "platform/file_system.h"
+#include "script/object_surface.h"
 #include "script/save_file.h"
 
 namespace {
@@ -121,6 +123,48 @@ TEST_F(SavePreviewTest, DeletingRemovesOnlyThatFileAndAMissingOneIsNoError) {
     EXPECT_EQ(game_->DeleteSaveFile("save0.sav"), 1);
     EXPECT_EQ(game_->DeleteSaveFile("../save/save1.sav"), 1);
     EXPECT_EQ(game_->SaveFileExists("save1.sav"), 1);
+}
+
+// A load gives each layer its saved picture back whatever the layer holds by then: the same
+// picture, the other layer's, the same with a part applied, or none. Saved again, the scene
+// has the thumbnail it had.
+TEST_F(SavePreviewTest, ALoadedSceneShowsTheSavedPicturesWhateverTheLayersHeld) {
+    SaveScene();
+    const auto thumbnail = [&](const char* name) {
+        std::string bytes;
+        platform::InputFile file;
+        EXPECT_TRUE(file.Open(folder_.Path() + "save/" + name));
+        EXPECT_EQ(platform::ReadWholeFile(file, 1 << 20, bytes), platform::ReadResult::kRead);
+        return bytes.substr(0, script::kThumbnailBytes);
+    };
+    const std::string saved = thumbnail("save0.sav");
+    const struct {
+        const char* what;
+        std::vector<const char*> tags;
+        bool layer_0_picture;  // layer 0 holds a picture before the load
+        uint32_t layer_0_pixel;
+    } changes[] = {
+        {"unchanged", {}, true, 0x0000C8},
+        {"swapped", {"<ImageLoad 0,red.png,768,576>", "<ImageLoad 1,bg.png,0,0>"}, true, 0xC80000},
+        {"grey", {"<ImageMono 0,ON>", "<ImageMono 1,ON>"}, true, 0x0000C8},
+        {"cleared", {"<ImageInit ALL>"}, false, 0},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        for (const char* tag : change.tags) {
+            game_->ExecCommand(tag);
+        }
+        CDirectDrawSurface& picture = *game_->GetImageLayer(0)->surface->GetBaseSurface();
+        ASSERT_EQ(picture.HasPixels(), change.layer_0_picture);
+        if (change.layer_0_picture) {
+            EXPECT_EQ(Pixel(picture, 0, 0), change.layer_0_pixel);  // the base, not the part
+        }
+        ASSERT_EQ(game_->LoadGame("save0.sav"), 1);
+        ASSERT_EQ(game_->SaveGame("save1.sav"), 1);
+        EXPECT_TRUE(thumbnail("save1.sav") == saved);
+        EXPECT_STREQ(game_->GetImageLayer(0)->surface->GetFileName(), "bg.png");
+        EXPECT_STREQ(game_->GetImageLayer(1)->surface->GetFileName(), "red.png");
+    }
 }
 
 }  // namespace
