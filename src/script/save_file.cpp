@@ -1,6 +1,7 @@
 // Save files are the game's records stored raw, in the order of the layout in save_file.h.
 #include "script/save_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -78,7 +79,12 @@ class Reader {
 
 template <size_t N>
 bool Terminated(const char (&field)[N]) {
-    return std::memchr(field, 0, N) != nullptr;
+    if constexpr (N <= 8) {
+        // A cell's 4 bytes: a library call for each of 1,600 cells costs more than the look.
+        return std::find(field, field + N, '\0') != field + N;
+    } else {
+        return std::memchr(field, 0, N) != nullptr;
+    }
 }
 
 bool InRange(int32_t value, int32_t low, int32_t high) {
