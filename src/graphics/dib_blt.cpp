@@ -55,6 +55,10 @@ int CDIB::FillRect(int x, int y, int w, int h, uint8_t blue, uint8_t green, uint
     }
     for (int i = 0; i < r.outH; ++i) {
         uint8_t* row = GetPixelPtr(r.outDstX, r.outDstY + i);
+        if (blue == green && green == red) {  // black, white, a grey: one byte throughout
+            std::memset(row, blue, static_cast<size_t>(r.outW) * 3);
+            continue;
+        }
         for (int k = 0; k < r.outW; ++k) {
             row[k * 3] = blue;
             row[k * 3 + 1] = green;
