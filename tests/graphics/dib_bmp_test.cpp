@@ -186,6 +186,15 @@ TEST(Dib, CreateMakesAZeroPictureOnce) {
     EXPECT_EQ(picture.GetPixelPtr(5, 0), nullptr);
     EXPECT_EQ(picture.GetPixelPtr(0, -1), nullptr);
     picture.FillRect(-1, -1, 9, 9, 1, 2, 3);
+    // A grey fills its bytes alike, up to the row's last pixel and not into its padding.
+    picture.FillRect(1, 1, 9, 1, 7, 7, 7);
+    const uint8_t* row = picture.GetBits() + 16;
+    EXPECT_EQ(row[0], 1);
+    EXPECT_EQ(row[2], 3);
+    EXPECT_EQ(row[3], 7);
+    EXPECT_EQ(row[14], 7);
+    EXPECT_EQ(row[15], 0);
+    EXPECT_EQ(row[16 + 3], 1);  // the next row is left
     // The two spare rows below the picture stay zero.
     for (int i = 0; i < 2 * 16; ++i) {
         ASSERT_EQ(picture.GetBits()[4 * 16 + i], 0) << i;
