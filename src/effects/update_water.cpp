@@ -54,10 +54,10 @@ bool CUpdateWater::Start(uint32_t duration, CDirectDrawSurface* target,
 void CUpdateWater::BuildTables() {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
-    const size_t pixels = static_cast<size_t>(width) * height;
+    const size_t blocks = static_cast<size_t>(width / 2) * (height / 2);
     sine_.reset(new (std::nothrow) int32_t[kSineSize]);
     displacement_.reset(new (std::nothrow) int32_t[kStrengths * kStrengths]);
-    distance_.reset(new (std::nothrow) int32_t[pixels]);
+    distance_.reset(new (std::nothrow) int32_t[blocks]);
     if (!sine_ || !displacement_ || !distance_) {
         return;
     }
@@ -71,11 +71,12 @@ void CUpdateWater::BuildTables() {
     }
     const int cx = width / 2;
     const int cy = height / 2;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    // Measured from each block's first pixel.
+    for (int y = 0; y + 1 < height; y += 2) {
+        for (int x = 0; x + 1 < width; x += 2) {
             const double dy = y - cy;
             const double dx = cx - x;
-            distance_[static_cast<size_t>(y) * width + x] =
+            distance_[static_cast<size_t>(y / 2) * (width / 2) + x / 2] =
                 static_cast<int32_t>(std::sqrt(dy * dy + dx * dx) * 0.5) << 5;
         }
     }
@@ -83,7 +84,11 @@ void CUpdateWater::BuildTables() {
 }
 
 int CUpdateWater::Shift(int x, int y, int phase, int strength) const {
-    const int32_t distance = distance_[static_cast<size_t>(y) * GetScreenWidth() + x];
+    const int across = GetScreenWidth() / 2;
+    if (x < 0 || y < 0 || x / 2 >= across || y / 2 >= GetScreenHeight() / 2) {
+        return 0;
+    }
+    const int32_t distance = distance_[static_cast<size_t>(y / 2) * across + x / 2];
     const int32_t v = sine_[(distance + phase) & (kSineSize - 1)];
     return displacement_[v * kStrengths + strength];
 }
@@ -98,21 +103,20 @@ int CUpdateWater::OnDraw() {
         return 0;
     }
     const uint32_t level = clock_.Level(255);
-    const STransitionRect screen{0, 0, GetScreenWidth(), GetScreenHeight()};
-    effects::CrossFadeRect(work_, old_, new_, screen, level);
-    target_->AddDirtyRect(0, 0, screen.width, screen.height);
-    Ripple(Phase(elapsed), Strength(level));
+    target_->AddDirtyRect(0, 0, GetScreenWidth(), GetScreenHeight());
+    MixAndRipple(level, Phase(elapsed), Strength(level));
     if (level == 255) {
         FinishRun();
     }
     return 0;
 }
 
-void CUpdateWater::Ripple(int phase, int strength) {
+void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
     CLockedScreens<2> screens({target_, work_}, width, height);
     if (!screens.IsReady()) {
+        effects::CrossFadeRect(work_, old_, new_, STransitionRect{0, 0, width, height}, level);
         return;
     }
     ++ripple_frames_;
@@ -121,23 +125,35 @@ void CUpdateWater::Ripple(int phase, int strength) {
     for (int j = 0; j < kSineSize; ++j) {
         shift_at[j] = displacement_[sine_[j] * kStrengths + strength];
     }
-    graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
-        using F = decltype(format);
-        // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
-        for (int y = 0; y + 1 < height; y += 2) {
-            uint8_t* top = screens.Row(0, y);
-            uint8_t* bottom = screens.Row(0, y + 1);
-            const uint8_t* source_top = screens.Row(1, y);
-            const uint8_t* source_bottom = screens.Row(1, y + 1);
-            const int32_t* distance = &distance_[static_cast<size_t>(y) * width];
-            for (int x = 0; x + 1 < width; x += 2) {
-                int sx = x + shift_at[(distance[x] + phase) & (kSineSize - 1)];
-                sx = sx < 0 ? 0 : sx > width - 2 ? width - 2 : sx;
-                CopyPair<F>(top, source_top, x, sx);
-                CopyPair<F>(bottom, source_bottom, x, sx);
-            }
+    // A block reads only the two work rows it is written to, so each band of work rows is
+    // mixed and rippled while it is still in the cache.
+    for (int first = 0; first < height; first += kBandRows) {
+        const int rows = first + kBandRows < height ? kBandRows : height - first;
+        effects::CrossFadeRect(work_, old_, new_, STransitionRect{0, first, width, rows}, level);
+        graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
+            RippleRows<decltype(format)>(screens, shift_at, phase, first, first + rows);
+        });
+    }
+}
+
+template <class F>
+void CUpdateWater::RippleRows(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase,
+                              int first, int end) const {
+    const int width = GetScreenWidth();
+    // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
+    for (int y = first; y + 1 < end; y += 2) {
+        uint8_t* top = screens.Row(0, y);
+        uint8_t* bottom = screens.Row(0, y + 1);
+        const uint8_t* source_top = screens.Row(1, y);
+        const uint8_t* source_bottom = screens.Row(1, y + 1);
+        const int32_t* distance = &distance_[static_cast<size_t>(y / 2) * (width / 2)];
+        for (int x = 0; x + 1 < width; x += 2) {
+            int sx = x + shift_at[(distance[x / 2] + phase) & (kSineSize - 1)];
+            sx = sx < 0 ? 0 : sx > width - 2 ? width - 2 : sx;
+            CopyPair<F>(top, source_top, x, sx);
+            CopyPair<F>(bottom, source_bottom, x, sx);
         }
-    });
+    }
 }
 
 void CUpdateWater::FinishRun() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "effects/level_clock.h"
+#include "effects/locked_screens.h"
 #include "effects/transition_task.h"
 
 class CUpdateWater : public CTransitionTask {
@@ -29,7 +30,8 @@ class CUpdateWater : public CTransitionTask {
     }
     // The wave's phase after t ms: falls by one every 10 ms.
     static int Phase(uint32_t elapsed) { return static_cast<int>(elapsed * -0.1); }
-    // The sideways shift of the block at (x, y), at phase p and strength s.
+    // The sideways shift of the 2 x 2 block that holds pixel (x, y), at phase p and strength
+    // s; 0 for the odd last row or column, which no block holds.
     int Shift(int x, int y, int phase, int strength) const;
     // How many frames drew the ripple in this run.
     int GetRippleFrames() const { return ripple_frames_; }
@@ -38,8 +40,19 @@ class CUpdateWater : public CTransitionTask {
     void FinishRun() override;
 
   private:
+    // Rows of the work surface mixed and then rippled at a time (even, so that no block is
+    // cut between two bands).
+    static constexpr int kBandRows = 8;
+
     void BuildTables();
-    void Ripple(int phase, int strength);
+    // The work surface := old mixed toward new at `level`, and the ripple of it onto the
+    // target, a band of rows at a time. When the two surfaces do not fit together, only the
+    // mix is made.
+    void MixAndRipple(uint32_t level, int phase, int strength);
+    // The blocks of rows first to end - 1 (first even).
+    template <class F>
+    void RippleRows(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase, int first,
+                    int end) const;
 
     CLevelClock clock_;
     CDirectDrawSurface* target_ = nullptr;
@@ -51,7 +64,8 @@ class CUpdateWater : public CTransitionTask {
     std::unique_ptr<int32_t[]> sine_;
     // [v][s]: s * (v - 128) / 255, the shift of wave value v at strength s.
     std::unique_ptr<int32_t[]> displacement_;
-    // Half the distance from the screen centre, times 32, for every pixel.
+    // Half the distance of each 2 x 2 block's first pixel from the screen centre, times 32, a
+    // row of blocks after another.
     std::unique_ptr<int32_t[]> distance_;
     bool tables_built_ = false;
 };

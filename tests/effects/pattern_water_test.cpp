@@ -2,6 +2,9 @@
 // strength and bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "effects/update_pattern.h"
 #include "effects/update_water.h"
 #include "transition_fixture.h"
@@ -159,6 +162,49 @@ TEST_F(WaterTest, BlocksAtTheEdgesReadInsideTheirRows) {
         }
         water.Finish();
     }
+}
+
+// Each frame the work surface holds the cross-fade at the frame's level and every 2 x 2 block
+// of the target is the work pixels its shift points at, on a screen of odd size whose rows are
+// mixed and rippled in several bands: a band rippled before it is mixed copies the last frame.
+TEST_F(WaterTest, EachFrameRipplesTheMixOfThatFrame) {
+    constexpr int kW = 23, kH = 21;
+    MakeSurfaces(kSurfaceFormat8888, kW, kH);
+    std::mt19937 random(4);
+    for (CDirectDrawSurface* s : {&old_, &new_}) {
+        uint8_t* p = s->Lock();
+        for (size_t i = 0; i < static_cast<size_t>(s->GetPitch()) * kH; ++i) {
+            p[i] = static_cast<uint8_t>(random());
+        }
+    }
+    clock_.Set(kStart);
+    CUpdateWater water(kW, kH);
+    // Over 256 ms the level is the elapsed time in ms.
+    ASSERT_TRUE(water.Start(256, &target_, &old_, &new_, &work_, &owner_, Done()));
+    for (const uint32_t ms : {100u, 140u}) {
+        FrameAt(ms);
+        CDirectDrawSurface mix;
+        ASSERT_EQ(mix.Create(kW, kH, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+        SurfaceRect drawn;
+        mix.CrossFade(&drawn, &old_, 0, 0, kW, kH, &new_, 0, 0, static_cast<int>(ms));
+        ASSERT_TRUE(Same(work_, mix)) << ms;
+        const int strength = CUpdateWater::Strength(ms);
+        for (int y = 0; y + 1 < kH; y += 2) {
+            for (int x = 0; x + 1 < kW; x += 2) {
+                const int sx =
+                    std::clamp(x + water.Shift(x, y, CUpdateWater::Phase(ms), strength), 0, kW - 2);
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        ASSERT_EQ(Pixel(target_, x + dx, y + dy), Pixel(work_, sx + dx, y + dy))
+                            << ms << " ms, block " << x << ", " << y;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(Pixel(target_, kW - 1, 4), 0u);  // no block holds the last column or row
+        EXPECT_EQ(Pixel(target_, 6, kH - 1), 0u);
+    }
+    water.Finish();
 }
 
 }  // namespace
