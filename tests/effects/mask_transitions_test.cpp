@@ -185,12 +185,7 @@ TEST_F(MaskTransitionTest, EachFrameMixesThroughTheMaskItShows) {
     constexpr int kW = 24, kH = 2 * CDirectDrawSurface::kMaskBlendBand + 7;
     MakeSurfaces(kSurfaceFormat8888, kW, kH);
     std::mt19937 random(3);
-    for (CDirectDrawSurface* s : {&old_, &new_}) {
-        uint8_t* p = s->Lock();
-        for (size_t i = 0; i < static_cast<size_t>(s->GetPitch()) * kH; ++i) {
-            p[i] = static_cast<uint8_t>(random());
-        }
-    }
+    RandomPictures(random);
     GetEffectTables().Build(kW, kH);
     CAlphaMap rule;
     rule.Create(kW, kH);

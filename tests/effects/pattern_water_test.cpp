@@ -171,12 +171,7 @@ TEST_F(WaterTest, EachFrameRipplesTheMixOfThatFrame) {
     constexpr int kW = 23, kH = 21;
     MakeSurfaces(kSurfaceFormat8888, kW, kH);
     std::mt19937 random(4);
-    for (CDirectDrawSurface* s : {&old_, &new_}) {
-        uint8_t* p = s->Lock();
-        for (size_t i = 0; i < static_cast<size_t>(s->GetPitch()) * kH; ++i) {
-            p[i] = static_cast<uint8_t>(random());
-        }
-    }
+    RandomPictures(random);
     clock_.Set(kStart);
     CUpdateWater water(kW, kH);
     // Over 256 ms the level is the elapsed time in ms.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "core/engine_host.h"
 #include "core/game_task.h"
@@ -52,6 +53,15 @@ class TransitionTest : public testing::Test {
         }
         old_.Clear(200, 40, 10);
         new_.Clear(20, 60, 220);
+    }
+    // Old and new of random bytes.
+    void RandomPictures(std::mt19937& random) {
+        for (CDirectDrawSurface* s : {&old_, &new_}) {
+            uint8_t* p = s->Lock();
+            for (size_t i = 0; i < static_cast<size_t>(s->GetPitch()) * s->GetHeight(); ++i) {
+                p[i] = static_cast<uint8_t>(random());
+            }
+        }
     }
 
     // Turns of the frame loop, each a frame's time after the last one.
