@@ -86,13 +86,11 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
                                                              int n) {
     const __m256i one = _mm256_set1_epi8(1);
     // Each pixel's map byte spread over the four pairs of its bytes (the low eight bytes of a
-    // half hold pixels 0 and 1 of that half, the high eight pixels 2 and 3), with the first
-    // of each pair turned into 255 - m.
+    // half hold pixels 0 and 1 of that half, the high eight pixels 2 and 3).
     const __m256i spread_lo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4,
                                                4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5);
     const __m256i spread_hi = _mm256_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 6, 6,
                                                6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7);
-    const __m256i first_of_pair = _mm256_set1_epi16(0x00FF);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         uint64_t eight;
@@ -104,9 +102,8 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
             r = _mm256_subs_epu8(Load32(b + x * 4), one);
         } else {
             const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(eight));
-            r = MixPairs(Load32(a + x * 4), Load32(b + x * 4),
-                         _mm256_xor_si256(_mm256_shuffle_epi8(m, spread_lo), first_of_pair),
-                         _mm256_xor_si256(_mm256_shuffle_epi8(m, spread_hi), first_of_pair));
+            r = MixPairs(Load32(a + x * 4), Load32(b + x * 4), SpreadPairWeights(m, spread_lo),
+                         SpreadPairWeights(m, spread_hi));
         }
         Store32(out + x * 4, r);
     }

@@ -65,6 +65,12 @@ __attribute__((target("avx2"))) inline __m256i MixPairs(__m256i a, __m256i b, __
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
+// The pair weights (255 - w, w) of MixPairs, each w a byte of v picked by the byte shuffle
+// `spread` (within each 128-bit half).
+__attribute__((target("avx2"))) inline __m256i SpreadPairWeights(__m256i v, __m256i spread) {
+    return _mm256_xor_si256(_mm256_shuffle_epi8(v, spread), _mm256_set1_epi16(0x00FF));
+}
+
 // The pair weights (255 - w, w) of one weight for every byte.
 __attribute__((target("avx2"))) inline __m256i PairWeights(int w) {
     return _mm256_set1_epi16(static_cast<int16_t>(w << 8 | (255 - w)));

@@ -144,7 +144,14 @@ __attribute__((target("avx2"))) void BlendPixels8Avx2(uint8_t* dst, const uint8_
     const __m256i block_full = _mm256_cmpeq_epi64(w32, full);
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    __m256i r = MixLanes(d, s, _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16)));
+    // Each pixel's weight (byte 0 of its lane) spread over its four byte pairs.
+    const __m256i spread_lo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0,
+                                               0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4);
+    const __m256i spread_hi =
+        _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 8, 8, 8, 8, 8, 8,
+                         8, 8, 12, 12, 12, 12, 12, 12, 12, 12);
+    __m256i r =
+        MixPairs(d, s, SpreadPairWeights(w32, spread_lo), SpreadPairWeights(w32, spread_hi));
     r = _mm256_blendv_epi8(r, d, block_zero);
     r = _mm256_blendv_epi8(r, s, block_full);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), r);
