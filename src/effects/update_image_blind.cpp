@@ -1,5 +1,7 @@
 #include "effects/update_image_blind.h"
 
+#include "graphics/rule_mask_rows.h"
+
 CUpdateImageBlind::CUpdateImageBlind(int width, int height)
     : CMaskWipe("CUpdateImageBlind", width, height) {
     SetHandler(1, &CUpdateImageBlind::OnDraw);
@@ -35,15 +37,11 @@ int CUpdateImageBlind::OnDraw() {
 }
 
 void CUpdateImageBlind::BuildMaskRows(uint32_t level, int first, int end) {
-    // rule + level >= 255 is rule >= 255 - level; written without a branch, so that the
-    // compiler can take whole vectors of pixels at a time.
+    // rule + level >= 255 is rule >= 255 - level.
     const auto threshold = static_cast<uint8_t>(255 - level);
     const int width = GetScreenWidth();
+    const graphics::SwitchRuleRowFn switch_row = graphics::SelectSwitchRuleRow();
     for (int y = first; y < end; ++y) {
-        const uint8_t* rule = rule_->GetRow(y);
-        uint8_t* mask = mask_.GetRow(y);
-        for (int x = 0; x < width; ++x) {
-            mask[x] = static_cast<uint8_t>(mask[x] | (rule[x] >= threshold ? 255 : 0));
-        }
+        switch_row(mask_.GetRow(y), rule_->GetRow(y), width, threshold);
     }
 }

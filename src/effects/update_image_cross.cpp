@@ -1,6 +1,7 @@
 #include "effects/update_image_cross.h"
 
 #include "graphics/blend_tables.h"
+#include "graphics/rule_mask_rows.h"
 
 namespace {
 
@@ -80,17 +81,14 @@ void CUpdateImageCross::BuildMaskRowsFromTable(int first, int end) {
 }
 
 void CUpdateImageCross::BuildMaskRowsInLanes(uint32_t progress, int first, int end) {
-    // The MMX forms in 16-bit arithmetic, which the compiler takes a vector at a time:
-    // (rule * p) >> 8, then (255 * q + rule * (256 - q)) >> 8.
+    // The MMX forms in 16-bit arithmetic: (rule * p) >> 8, then
+    // (255 * q + rule * (256 - q)) >> 8.
     const bool rising = progress <= 255;
     const auto scale = static_cast<uint16_t>(rising ? progress : 256 - (progress - 256));
     const auto base = static_cast<uint16_t>(rising ? 0 : 255 * (progress - 256));
     const int width = GetScreenWidth();
+    const graphics::ScaleRuleRowFn scale_row = graphics::SelectScaleRuleRow();
     for (int y = first; y < end; ++y) {
-        const uint8_t* rule = rule_->GetRow(y);
-        uint8_t* mask = mask_.GetRow(y);
-        for (int x = 0; x < width; ++x) {
-            mask[x] = static_cast<uint8_t>(static_cast<uint16_t>(base + rule[x] * scale) >> 8);
-        }
+        scale_row(mask_.GetRow(y), rule_->GetRow(y), width, base, scale);
     }
 }
