@@ -72,19 +72,18 @@ void CUpdatePattern::DrawGrid(int frame) {
     const int target_width = target_->GetWidth();
     const int target_height = target_->GetHeight();
     // The cells do not overlap and each reads only its own part of the target, so the new
-    // picture is copied under the whole grid at once, then each cell is blended.
+    // picture is copied under a whole row of cells at once, then each cell of the row is
+    // blended while the copy is still in the cache.
     const int64_t grid_width = static_cast<int64_t>(columns_) * cell_width_;
-    const int64_t grid_height = static_cast<int64_t>(rows_) * cell_height_;
-    target_->Blt(0, 0, static_cast<int>(grid_width < target_width ? grid_width : target_width),
-                 static_cast<int>(grid_height < target_height ? grid_height : target_height),
-                 image_, 0, 0, 0);
+    const int copy_width = static_cast<int>(grid_width < target_width ? grid_width : target_width);
     for (int i = 0; i < rows_; ++i) {
+        const int y = i * cell_height_;
+        // A count taken to the nearest number may reach past the edge: the cell is cut.
+        const int h = y + cell_height_ > target_height ? target_height - y : cell_height_;
+        target_->Blt(0, y, copy_width, h, image_, 0, y, 0);
         for (int j = 0; j < columns_; ++j) {
             const int x = j * cell_width_;
-            const int y = i * cell_height_;
-            // A count taken to the nearest number may reach past the edge: the cell is cut.
             const int w = x + cell_width_ > target_width ? target_width - x : cell_width_;
-            const int h = y + cell_height_ > target_height ? target_height - y : cell_height_;
             target_->Blt(x, y, w, h, pattern_, source_x, 0, kAlphaBlt);
         }
     }

@@ -83,6 +83,46 @@ TEST_F(PatternTest, TheGridIsCountedToTheNearestCell) {
     }
 }
 
+// A frame is the new picture copied under the grid with each cell of the frame's strip
+// blended over it, and the rest of the target as it was: on grids of several rows with cells
+// cut at the right and the bottom, or leaving a strip at both, and cells of mixed alpha.
+TEST_F(PatternTest, AFrameIsTheImageUnderTheGridWithEachCellBlendedOverIt) {
+    struct Case {
+        int width, height;  // cells of 16 x 16
+    };
+    for (const Case& c : {Case{56, 40}, Case{50, 37}}) {
+        SCOPED_TRACE(c.width);
+        MakeSurfaces(kSurfaceFormat8888, c.width, c.height);
+        std::mt19937 random(6);
+        RandomPictures(random);
+        target_.Blt(0, 0, c.width, c.height, &old_, 0, 0, 0);
+        MakeStrip(4, 16, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 4 * 16; ++x) {
+                strip_.GetAlphaMap().GetRow(y)[x] = static_cast<uint8_t>(random());
+            }
+        }
+        CDirectDrawSurface expected;
+        ASSERT_EQ(expected.Create(c.width, c.height, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+        CUpdatePattern pattern(c.width, c.height);
+        const int columns = pattern.CellCount(c.width, 16), rows = pattern.CellCount(c.height, 16);
+        expected.Blt(0, 0, c.width, c.height, &old_, 0, 0, 0);
+        expected.Blt(0, 0, std::min(columns * 16, c.width), std::min(rows * 16, c.height), &new_, 0,
+                     0, 0);
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
+                expected.Blt(j * 16, i * 16, std::min(16, c.width - j * 16),
+                             std::min(16, c.height - i * 16), &strip_, 2 * 16, 0, 2);
+            }
+        }
+        clock_.Set(kStart);
+        ASSERT_TRUE(pattern.Start(400, 4, 16, 16, &target_, &new_, &strip_, &owner_, Done()));
+        FrameAt(250);  // frame 2 of 4
+        EXPECT_TRUE(Same(target_, expected));
+        pattern.Finish();
+    }
+}
+
 TEST_F(PatternTest, NoFrameOrAnEmptyCellStartsNothing) {
     MakeStrip(2, 16, 16);
     EXPECT_FALSE(pattern_.Start(1000, 0, 16, 16, &target_, &new_, &strip_, &owner_, Done()));
