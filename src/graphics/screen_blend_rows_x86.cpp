@@ -85,12 +85,6 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
                                                              const uint8_t* b, const uint8_t* map,
                                                              int n) {
     const __m256i one = _mm256_set1_epi8(1);
-    // Each pixel's map byte spread over the four pairs of its bytes (the low eight bytes of a
-    // half hold pixels 0 and 1 of that half, the high eight pixels 2 and 3).
-    const __m256i spread_lo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4,
-                                               4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5);
-    const __m256i spread_hi = _mm256_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 6, 6,
-                                               6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         uint64_t eight;
@@ -101,9 +95,7 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
         } else if (eight == ~uint64_t{0}) {
             r = _mm256_subs_epu8(Load32(b + x * 4), one);
         } else {
-            const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(eight));
-            r = MixPairs(Load32(a + x * 4), Load32(b + x * 4), SpreadPairWeights(m, spread_lo),
-                         SpreadPairWeights(m, spread_hi));
+            r = MixPixelsByBytes(Load32(a + x * 4), Load32(b + x * 4), eight);
         }
         Store32(out + x * 4, r);
     }

@@ -71,6 +71,19 @@ __attribute__((target("avx2"))) inline __m256i SpreadPairWeights(__m256i v, __m2
     return _mm256_xor_si256(_mm256_shuffle_epi8(v, spread), _mm256_set1_epi16(0x00FF));
 }
 
+// Eight 8888 pixels of a and b mixed by eight weight bytes, one a pixel (`eight` holds them
+// in memory order). Each weight is spread over the four pairs of its pixel's bytes: the low
+// eight bytes of a 128-bit half hold pixels 0 and 1 of that half, the high eight 2 and 3.
+__attribute__((target("avx2"))) inline __m256i MixPixelsByBytes(__m256i a, __m256i b,
+                                                                uint64_t eight) {
+    const __m256i spread_lo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4,
+                                               4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5);
+    const __m256i spread_hi = _mm256_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 6, 6,
+                                               6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7);
+    const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(eight));
+    return MixPairs(a, b, SpreadPairWeights(m, spread_lo), SpreadPairWeights(m, spread_hi));
+}
+
 // The pair weights (255 - w, w) of one weight for every byte.
 __attribute__((target("avx2"))) inline __m256i PairWeights(int w) {
     return _mm256_set1_epi16(static_cast<int16_t>(w << 8 | (255 - w)));

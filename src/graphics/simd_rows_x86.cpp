@@ -177,6 +177,23 @@ __attribute__((target("avx2"))) void BlendRowMmx8888Avx2(uint8_t* dst, const uin
             x += 32;
             continue;
         }
+        // With no pixel pair (one block) wholly transparent or wholly opaque, no block of the
+        // run takes a shortcut: each group of eight is mixed as it is.
+        const __m256i special = _mm256_or_si256(_mm256_cmpeq_epi16(run, _mm256_setzero_si256()),
+                                                _mm256_cmpeq_epi16(run, full));
+        if (_mm256_testz_si256(special, special)) {
+            for (const int end = x + 32; x < end; x += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, weights + x, 8);
+                __m256i* at = reinterpret_cast<__m256i*>(dst + x * 4);
+                _mm256_storeu_si256(
+                    at,
+                    MixPixelsByBytes(
+                        _mm256_loadu_si256(at),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4)), eight));
+            }
+            continue;
+        }
         for (const int end = x + 32; x < end; x += 8) {
             BlendPixels8Avx2(dst + x * 4, src + x * 4, LoadBytes8Avx2(weights + x));
         }
