@@ -14,6 +14,9 @@ class CUpdateWater : public CTransitionTask {
   public:
     static constexpr int kSineSize = 1024;
     static constexpr int kStrengths = 256;
+    // Rows of the work surface mixed and then rippled at a time (even, so that no block is
+    // cut between two bands).
+    static constexpr int kBandRows = 32;
 
     CUpdateWater(int width, int height);
 
@@ -40,10 +43,6 @@ class CUpdateWater : public CTransitionTask {
     void FinishRun() override;
 
   private:
-    // Rows of the work surface mixed and then rippled at a time (even, so that no block is
-    // cut between two bands).
-    static constexpr int kBandRows = 8;
-
     void BuildTables();
     // The work surface := old mixed toward new at `level`, and the ripple of it onto the
     // target, a band of rows at a time. When the two surfaces do not fit together, only the

@@ -208,7 +208,7 @@ TEST_F(WaterTest, BlocksAtTheEdgesReadInsideTheirRows) {
 // of the target is the work pixels its shift points at, on a screen of odd size whose rows are
 // mixed and rippled in several bands: a band rippled before it is mixed copies the last frame.
 TEST_F(WaterTest, EachFrameRipplesTheMixOfThatFrame) {
-    constexpr int kW = 23, kH = 21;
+    constexpr int kW = 23, kH = 2 * CUpdateWater::kBandRows + 5;
     MakeSurfaces(kSurfaceFormat8888, kW, kH);
     std::mt19937 random(4);
     RandomPictures(random);
