@@ -166,7 +166,7 @@ int CScriptCommands::TarotDel(CGameMain& game, const SCommandArgs&) {
 }
 
 int CScriptCommands::TarotRun(CGameMain& game, const SCommandArgs&) {
-    game.OpenScreenWhenReady(script::GameScreenId::kTarot);
+    game.OpenWhenSettled(&CGameMain::OpenTarot);
     return kScriptScreenOpened;
 }
 

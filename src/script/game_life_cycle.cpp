@@ -95,9 +95,8 @@ int CGameMain::InitGame(const char* script) {
     key_wait_ = 0;
     movie_active_ = 0;
     layer_effects_running_ = 0;
-    save_screen_waiting_ = 0;
     std::memset(&backlog_, 0, sizeof backlog_);
-    pending_screen_ = -1;
+    waiting_screen_ = nullptr;
     ApplySoundVolumes();
     ResetWindowStyles();
     CMessageText& text = app_.GetMessageText();

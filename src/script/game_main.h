@@ -97,10 +97,9 @@ class CGameMain : public CGameTask {
     int OpenLoadScreen();
     // Refused whilst a movie plays once, when the task is not listed or layer effects run.
     int OpenConfig();
-    // The script's "SaveRun": the save screen opens now, or once the layer effects that hold
-    // it back have settled; the script goes on only after the screen has closed.
+    // The script's "SaveRun": the save-screen flag, then the save screen opened as the
+    // script's screens are (OpenWhenSettled).
     int RunSaveScreen();
-    int IsSaveScreenWaiting() const { return save_screen_waiting_; }
 
     // ---- drawing
     // 0 when a playing movie covers the screen, else 1.
@@ -271,12 +270,12 @@ class CGameMain : public CGameTask {
     // ---- screens over the game
     // The screen the game opens for `id`; none leaves it unopened.
     void SetScreen(script::GameScreenId id, script::GameScreen* screen);
-    // Opens the screen now, or as soon as the game can hand over to it (layer effects still
-    // settling): the script waits for it meanwhile, so its branch is the one the player
-    // picks. 1 opened or waiting; 0 when no such screen is there.
-    int OpenScreenWhenReady(script::GameScreenId id);
-    // The screen the script waits to open, -1 for none.
-    int GetPendingScreen() const { return pending_screen_; }
+    // A screen the script opens ("TarotRun", "SaveRun") through `open`: refused only because
+    // the layer effects still settle, it opens once they have, and the script stands at its
+    // command meanwhile, so that what follows is the player's doing. 1 opened now.
+    int OpenWhenSettled(int (CGameMain::*open)());
+    // Whether a screen of the script waits for the layer effects to settle.
+    bool IsScreenWaiting() const { return waiting_screen_ != nullptr; }
 
     // ---- highlight table: overlay masks of white light drawn over save thumbnails
     // Reads the table (no header line, at most 300 rows); a missing file leaves it empty.
@@ -433,8 +432,6 @@ class CGameMain : public CGameTask {
     int OpenOverGame(script::GameScreenId id);
     // The ring slot of back-log entry i, -1 outside the entries.
     int BacklogSlot(int i) const;
-    // Another try at the screen the script waits for: 1 when one was waiting.
-    int OpenPendingScreen();
     // One frame of the player's requests (skip, auto, hidden buttons).
     void ServeRequests();
     // Whether the save and load screens may open over the game now.
@@ -564,7 +561,6 @@ class CGameMain : public CGameTask {
     IWeatherControl* weather_control_ = nullptr;
     script::YesNoBox* yes_no_box_ = nullptr;
     script::GameScreen* screens_[static_cast<int>(script::GameScreenId::kCount)] = {};
-    int32_t pending_screen_ = -1;
-    // "SaveRun" met running layer effects: the save screen opens once they settle.
-    int32_t save_screen_waiting_ = 0;
+    // How to open the screen that waits for the layer effects to settle; null for none.
+    int (CGameMain::*waiting_screen_)() = nullptr;
 };

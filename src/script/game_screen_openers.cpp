@@ -46,13 +46,17 @@ int CGameMain::OpenConfig() {
 
 int CGameMain::RunSaveScreen() {
     save_screen_ = 1;
-    if (OpenSaveScreen()) {
-        save_screen_waiting_ = 0;
+    return OpenWhenSettled(&CGameMain::OpenSaveScreen);
+}
+
+int CGameMain::OpenWhenSettled(int (CGameMain::*open)()) {
+    if ((this->*open)()) {
+        waiting_screen_ = nullptr;
         return 1;
     }
     // Straight after an effect that was not waited for, the screen would be refused and the
     // script would run on past it: it waits for the effects to settle instead.
-    save_screen_waiting_ = layer_effects_running_ != 0 ? 1 : 0;
+    waiting_screen_ = layer_effects_running_ != 0 ? open : nullptr;
     return 0;
 }
 

@@ -53,15 +53,11 @@ int CGameMain::OnUpdate() {
         return 0;
     }
     ServeQuickSave();
-    if (save_screen_waiting_) {
-        // The script stands at its "SaveRun" until the save screen has been open.
+    if (waiting_screen_ != nullptr) {
+        // The script stands at its "TarotRun" or "SaveRun" until the screen has been open.
         if (!layer_effects_running_) {
-            RunSaveScreen();
+            OpenWhenSettled(waiting_screen_);
         }
-        AdvanceClickState();
-        return 0;
-    }
-    if (OpenPendingScreen()) {
         AdvanceClickState();
         return 0;
     }

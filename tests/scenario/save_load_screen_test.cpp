@@ -334,7 +334,7 @@ TEST_F(SaveRunTest, OpensOnceTheLayerEffectsSettleAndTheScriptWaitsForIt) {
     StartOnScreen("<ImageLoad 1,red.png,0,0><ImageFade 1,10,OFF><SaveRun>after<KW>end");
     CSaveLoad& screen = app_.GetSaveLoad();
     ASSERT_EQ(game_->GetLayerEffectsRunning(), 1);
-    EXPECT_EQ(game_->IsSaveScreenWaiting(), 1);
+    EXPECT_TRUE(game_->IsScreenWaiting());
     EXPECT_FALSE(screen.IsOpen());
     Frame(3);
     EXPECT_EQ(Upcoming(5), "after") << "the script stands at its SaveRun";

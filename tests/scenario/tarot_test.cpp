@@ -245,12 +245,12 @@ TEST_F(TarotTest, TheScriptWaitsForThePickUntilLayerEffectsSettle) {
     Frame();
     const int after_run = PositionAfter("<TarotRun>");
     EXPECT_EQ(game_->GetLayerEffectsRunning(), 1);
-    EXPECT_EQ(game_->GetPendingScreen(), static_cast<int>(script::GameScreenId::kTarot));
+    EXPECT_TRUE(game_->IsScreenWaiting());
     Frame(5);
     EXPECT_EQ(game_->GetReadPosition(), after_run);
     EXPECT_FALSE(app_.GetTaskList().Contains(&tarot_));
     SettleIn();
-    EXPECT_EQ(game_->GetPendingScreen(), -1);
+    EXPECT_FALSE(game_->IsScreenWaiting());
     HoverSlot(0);
     ClickHere();
     Frame();
