@@ -11,6 +11,7 @@
 #include "graphics/dib.h"
 #include "graphics/effect_tables.h"
 #include "graphics/present_callback.h"
+#include "platform/glyph_rasterizer.h"
 #include "platform/movie_stream.h"
 #include "platform/window.h"
 #include "platform/window_messages.h"
@@ -95,6 +96,8 @@ int CKLVApp::Run(int width, int height, uint32_t memory_caps, int no_direct_draw
     width_ = width;
     height_ = height;
     globals.work_dir = CurrentFolder();
+    // The installed faces are found while the window and the renderer start, on another core.
+    platform::StartFindingFonts();
     GetEngineLog().Write("CreateWindow");
     if (window_.Create() == 0) {
         platform::ShowMessageBox(nullptr, "Create Window error.", "err", platform::MB_OK);

@@ -30,4 +30,9 @@ class GlyphRasterizer {
 // The process's rasteriser over the installed Japanese faces.
 GlyphRasterizer& ProcessGlyphRasterizer();
 
+// Begins finding the installed faces on a thread of their own; their first user waits for it.
+// Once per process. Not beside SDL's video start, which switches the process's locale for a
+// moment.
+void StartFindingFonts();
+
 }  // namespace platform

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
+#include "platform/background_work.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -336,9 +338,34 @@ FontRasterizer::Glyph FontRasterizer::Rasterise(Face& f, bool vertical, bool bol
     return glyph;
 }
 
-GlyphRasterizer& ProcessGlyphRasterizer() {
+namespace {
+
+FontRasterizer& ProcessFontRasterizer() {
     static FontRasterizer rasterizer(FontCatalog::Instance());
     return rasterizer;
+}
+
+// The process's rasteriser as text renderers hold it: the installed faces are found (fontconfig
+// reads its configuration and its cache) when the first cell is drawn, or beforehand on the
+// thread StartFindingFonts starts, never while the program makes its objects.
+class ProcessRasterizer final : public GlyphRasterizer {
+  public:
+    PixelRect DrawCell(const LogFontRecord& font, std::string_view cell, int x, int y,
+                       const RasterPlane& plane) override {
+        return ProcessFontRasterizer().DrawCell(font, cell, x, y, plane);
+    }
+};
+
+}  // namespace
+
+GlyphRasterizer& ProcessGlyphRasterizer() {
+    static ProcessRasterizer rasterizer;
+    return rasterizer;
+}
+
+void StartFindingFonts() {
+    static std::once_flag started;
+    std::call_once(started, [] { RunInBackground([] { ProcessFontRasterizer(); }); });
 }
 
 }  // namespace platform

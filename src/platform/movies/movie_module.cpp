@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <future>
 #include <mutex>
 
+#include "platform/background_work.h"
 #include "platform/dev_log.h"
 
 namespace platform::movies {
@@ -20,45 +20,21 @@ struct LoadResult {
     std::string error;
 };
 
-LoadResult LoadBesideProgram() {
-    LoadResult result;
-    const std::string path = MovieModulePathBesideProgram(result.error);
-    if (!path.empty()) {
-        result.entry = LoadMovieModule(path, result.error);
-    }
-    return result;
-}
-
-// The process's one load of the module, begun at most once, on a thread of its own.
-class ProcessModuleLoad {
-  public:
-    void Start() {
-        std::call_once(started_, [this] {
-            result_ = std::async(std::launch::async, LoadBesideProgram).share();
-        });
-    }
-
-    const LoadResult& Wait() {
-        Start();
-        const LoadResult& result = result_.get();
-        if (result.entry == nullptr) {
-            std::call_once(logged_, [&result] {
-                DevLog(LogLevel::kError, LogChannel::kPlatform, "movies cannot play: %s",
-                       result.error.c_str());
-            });
+// The process's one load of the module; a failure is logged once, when it happens.
+const LoadResult& ProcessModule() {
+    static const LoadResult result = [] {
+        LoadResult load;
+        const std::string path = MovieModulePathBesideProgram(load.error);
+        if (!path.empty()) {
+            load.entry = LoadMovieModule(path, load.error);
         }
-        return result;
-    }
-
-  private:
-    std::once_flag started_;
-    std::once_flag logged_;
-    std::shared_future<LoadResult> result_;
-};
-
-ProcessModuleLoad& ProcessLoad() {
-    static ProcessModuleLoad load;
-    return load;
+        if (load.entry == nullptr) {
+            DevLog(LogLevel::kError, LogChannel::kPlatform, "movies cannot play: %s",
+                   load.error.c_str());
+        }
+        return load;
+    }();
+    return result;
 }
 
 }  // namespace
@@ -107,7 +83,7 @@ std::string MovieModulePathBesideProgram(std::string& error) {
 std::unique_ptr<MovieDecoder> CreateMovieDecoder(std::string& error) {
     const MovieModuleEntry* entry = g_linked;
     if (entry == nullptr) {
-        const LoadResult& load = ProcessLoad().Wait();
+        const LoadResult& load = ProcessModule();
         if (load.entry == nullptr) {
             error = load.error;
             return nullptr;
@@ -126,8 +102,9 @@ std::unique_ptr<MovieDecoder> CreateMovieDecoder(std::string& error) {
 namespace platform {
 
 void StartLoadingMovieDecoder() {
+    static std::once_flag started;
     if (movies::g_linked.load() == nullptr) {
-        movies::ProcessLoad().Start();
+        std::call_once(started, [] { RunInBackground([] { movies::ProcessModule(); }); });
     }
 }
 
