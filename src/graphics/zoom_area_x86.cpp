@@ -4,6 +4,7 @@
 // still fall between them.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
