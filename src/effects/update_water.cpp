@@ -114,9 +114,11 @@ int CUpdateWater::OnDraw() {
 void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
+    // The whole mix first, then the whole ripple: mixing and rippling in bands of rows gave the
+    // same bytes but measured slower, the four streams of pictures crossing in each band.
+    effects::CrossFadeRect(work_, old_, new_, STransitionRect{0, 0, width, height}, level);
     CLockedScreens<2> screens({target_, work_}, width, height);
     if (!screens.IsReady()) {
-        effects::CrossFadeRect(work_, old_, new_, STransitionRect{0, 0, width, height}, level);
         return;
     }
     ++ripple_frames_;
@@ -125,23 +127,18 @@ void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
     for (int j = 0; j < kSineSize; ++j) {
         shift_at[j] = displacement_[sine_[j] * kStrengths + strength];
     }
-    // A block reads only the two work rows it is written to, so each band of work rows is
-    // mixed and rippled while it is still in the cache.
-    for (int first = 0; first < height; first += kBandRows) {
-        const int rows = first + kBandRows < height ? kBandRows : height - first;
-        effects::CrossFadeRect(work_, old_, new_, STransitionRect{0, first, width, rows}, level);
-        graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
-            RippleRows<decltype(format)>(screens, shift_at, phase, first, first + rows);
-        });
-    }
+    graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
+        Ripple<decltype(format)>(screens, shift_at, phase);
+    });
 }
 
 template <class F>
-void CUpdateWater::RippleRows(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase,
-                              int first, int end) const {
+void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at,
+                          int phase) const {
     const int width = GetScreenWidth();
+    const int height = GetScreenHeight();
     // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
-    for (int y = first; y + 1 < end; y += 2) {
+    for (int y = 0; y + 1 < height; y += 2) {
         uint8_t* top = screens.Row(0, y);
         uint8_t* bottom = screens.Row(0, y + 1);
         const uint8_t* source_top = screens.Row(1, y);

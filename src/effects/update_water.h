@@ -14,10 +14,6 @@ class CUpdateWater : public CTransitionTask {
   public:
     static constexpr int kSineSize = 1024;
     static constexpr int kStrengths = 256;
-    // Rows of the work surface mixed and then rippled at a time (even, so that no block is
-    // cut between two bands).
-    static constexpr int kBandRows = 32;
-
     CUpdateWater(int width, int height);
 
     // `work` is a screen-sized surface for the mix. The tables are built at the first Start.
@@ -44,14 +40,11 @@ class CUpdateWater : public CTransitionTask {
 
   private:
     void BuildTables();
-    // The work surface := old mixed toward new at `level`, and the ripple of it onto the
-    // target, a band of rows at a time. When the two surfaces do not fit together, only the
-    // mix is made.
+    // The work surface := old mixed toward new at `level`, then the ripple of it onto the
+    // target. When the two surfaces do not fit together, only the mix is made.
     void MixAndRipple(uint32_t level, int phase, int strength);
-    // The blocks of rows first to end - 1 (first even).
     template <class F>
-    void RippleRows(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase, int first,
-                    int end) const;
+    void Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase) const;
 
     CLevelClock clock_;
     CDirectDrawSurface* target_ = nullptr;

@@ -205,10 +205,10 @@ TEST_F(WaterTest, BlocksAtTheEdgesReadInsideTheirRows) {
 }
 
 // Each frame the work surface holds the cross-fade at the frame's level and every 2 x 2 block
-// of the target is the work pixels its shift points at, on a screen of odd size whose rows are
-// mixed and rippled in several bands: a band rippled before it is mixed copies the last frame.
+// of the target is the work pixels its shift points at, on a screen of odd size: a ripple that
+// read the work surface before the mix would copy the last frame.
 TEST_F(WaterTest, EachFrameRipplesTheMixOfThatFrame) {
-    constexpr int kW = 23, kH = 2 * CUpdateWater::kBandRows + 5;
+    constexpr int kW = 23, kH = 21;
     MakeSurfaces(kSurfaceFormat8888, kW, kH);
     std::mt19937 random(4);
     RandomPictures(random);
