@@ -7,33 +7,22 @@
 # Usage: first_page.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
 set -u
 program=$1 install_file=$2 output=$3
-workdir=$(mktemp -d)
-xvfb_pid= pid=
-
 . "$(dirname "$0")/private_display.sh"
-. "$(dirname "$0")/settled_page.sh"
-copy_installed_game "$install_file" "$workdir"
-clean_up_on_exit "$workdir"
-start_private_display "$workdir" 1280x1024x24 || exit 1
-start_game_in_window "$program" "$workdir" || exit 1
-start_new_game "$workdir/title.png" || exit 1
+prepare_play "$install_file"
+play_new_game "$program"
 
 first=$workdir/first.png second=$workdir/second.png
 shoot_settled_page "$first" || { echo "the first page never appeared"; exit 1; }
 cp "$first" "$output/first_page_1.png"
-echo "first page: $(bright_pixels "$first") bright pixels in the text area"
+echo "first page: $(bright_pixels "$first" "$text_area") bright pixels in the text area"
 
 # A tap, as a touchpad gives it: press and release within one frame (12 ms apart).
 xdotool mousemove --window "$window" 600 300 click 1
-for _ in $(seq 20); do
-    sleep 0.5
-    shoot "$second"
-    [ "$(differing_pixels "$first" "$second")" -gt 100 ] && break
-done
+shoot_until_changed "$first" "$second" "$text_area" 100
 shoot_settled_page "$second" || { echo "the page after the click never settled"; exit 1; }
 cp "$second" "$output/first_page_2.png"
-changed=$(differing_pixels "$first" "$second")
-echo "second page: $(bright_pixels "$second") bright pixels, $changed pixels changed"
+changed=$(differing_pixels "$first" "$second" "$text_area")
+echo "second page: $(bright_pixels "$second" "$text_area") bright pixels, $changed pixels changed"
 [ "$changed" -gt 100 ] || { echo "the text did not change after the click"; exit 1; }
-kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
+expect_running
 echo ok

@@ -8,24 +8,17 @@
 # Usage: movie.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
 set -u
 program=$1 install_file=$2 output=$3
-workdir=$(mktemp -d)
-xvfb_pid= pid=
-
 . "$(dirname "$0")/private_display.sh"
-clean_up_on_exit "$workdir"
-copy_installed_game "$install_file" "$workdir"
+prepare_play "$install_file"
 listing() { (cd "$workdir/game/movie" && find . -type f -printf '%p %s %T@\n' | sort && md5sum ./*); }
 before=$(listing)
-start_private_display "$workdir" 1280x1024x24 || exit 1
 # The sound goes to a file: the movie's tone must be in it.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/sound.raw
-start_game_in_window "$program" "$workdir" || exit 1
-start_new_game "$workdir/title.png" || exit 1
+play_new_game "$program"
 
 # The scene above the message window: the sample's pastel layers behind the pages (about 40 %
 # saturation), the fully saturated test pattern in the movie.
 scene_area=1024x500+0+0
-shoot() { import -window "$window" "$1"; }
 saturation() {
     convert "$1" -crop "$scene_area" +repage -colorspace HSL -channel G -separate \
         -format '%[fx:round(mean*100)]' info:
@@ -33,15 +26,14 @@ saturation() {
 is_movie() { [ "$(saturation "$1")" -gt 70 ]; }
 
 shot=$workdir/shot.png
-found=
-for _ in $(seq 80); do
+movie_or_click() {
     shoot "$shot"
-    if is_movie "$shot"; then found=1; break; fi
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended"; cat "$workdir/stderr"; exit 1; }
+    is_movie "$shot" && return 0
     xdotool mousemove --window "$window" 600 300 click 1
-    sleep 0.5
-done
-[ -n "$found" ] || { echo "the movie never appeared"; cp "$shot" "$output/movie_missing.png"; exit 1; }
+    return 1
+}
+wait_until 90 0.5 movie_or_click ||
+    { echo "the movie never appeared"; cp "$shot" "$output/movie_missing.png"; exit 1; }
 # Where the movie is in the mix: the game's music and voices play before it. What the disk
 # driver has written so far (16-bit stereo at 44100 Hz) is where the mix is now; on a busy
 # machine it falls behind the clock, the more the longer the program ran.
@@ -50,21 +42,18 @@ cp "$shot" "$output/movie_1.png"
 sleep 0.5
 shoot "$workdir/shot2.png"
 cp "$workdir/shot2.png" "$output/movie_2.png"
-moved=$(compare -metric AE -crop "$scene_area" "$shot" "$workdir/shot2.png" null: 2>&1 | cut -d' ' -f1)
+moved=$(differing_pixels "$shot" "$workdir/shot2.png" "$scene_area")
 echo "movie: saturation $(saturation "$shot")%, $moved pixels changed in half a second"
 [ "$moved" -gt 1000 ] || { echo "the movie does not move"; exit 1; }
 
 # A click skips it; the scene goes back to the game's own.
 xdotool mousemove --window "$window" 600 300 click 1
-gone=
-for _ in $(seq 20); do
-    sleep 0.25
-    shoot "$workdir/after.png"
-    if ! is_movie "$workdir/after.png"; then gone=1; break; fi
-done
+movie_gone() { shoot "$workdir/after.png" && ! is_movie "$workdir/after.png"; }
+wait_until 30 0.25 movie_gone
+gone=$?
 cp "$workdir/after.png" "$output/movie_after.png"
-[ -n "$gone" ] || { echo "a click did not skip the movie"; exit 1; }
-kill -0 "$pid" 2>/dev/null || { echo "the program ended by itself"; cat "$workdir/stderr"; exit 1; }
+[ "$gone" -eq 0 ] || { echo "a click did not skip the movie"; exit 1; }
+expect_running
 [ "$(listing)" = "$before" ] || { echo "the movie folder changed"; exit 1; }
 # Half a second of the left channel while the movie showed. The disk output is paced by the
 # wall clock but falls behind it on a loaded machine, never ahead: the tone is looked for from

@@ -1,4 +1,28 @@
-# Sourced by the smoke tests: the private Xvfb display and the wait for the program's window.
+# Sourced by the smoke tests: the private Xvfb display, the program in its window and its end,
+# and the wait for a condition with a time limit. It brings in the screenshot probes and the
+# sample game's own screens, so a test sources this file alone.
+smoke_dir=$(dirname "${BASH_SOURCE[0]}")
+. "$smoke_dir/screenshots.sh"
+. "$smoke_dir/sample_screens.sh"
+
+# Runs COMMAND until it succeeds, STEP seconds apart, for at most LIMIT seconds; fails when the
+# limit passes, or at once when the program (pid, when set) has ended, saying so with its
+# errors. A loaded machine can make the program ten times slower than on an idle one: a limit
+# is the longest wait that still means a fault, not the time it usually takes.
+# Usage: wait_until LIMIT STEP COMMAND...
+wait_until() {
+    local limit=$1 step=$2
+    shift 2
+    local deadline=$((${EPOCHREALTIME/./} + limit * 1000000))
+    while true; do
+        "$@" && return 0
+        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+            echo "the program ended"; cat "$workdir/stderr"; return 1
+        fi
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
+        sleep "$step"
+    done
+}
 
 # Starts Xvfb on a display of its own choosing and exports DISPLAY.
 # -displayfd makes the server pick a free display itself, so parallel runs never collide.
@@ -10,10 +34,7 @@ start_private_display() {
     exec 3>"$workdir/display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 2>"$workdir/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$workdir/display" ] && break
-        sleep 0.1
-    done
+    wait_until 30 0.1 test -s "$workdir/display"
     exec 3>&-
     local display
     display=$(head -n 1 "$workdir/display")
@@ -23,20 +44,20 @@ start_private_display() {
     export DISPLAY=":$display"
 }
 
+# The program's window id, when the window shows. Usage: find_window
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
 # Waits for the program's window and sets window to its id; gives up early when the program
 # ends first. The window shows within a second on an idle machine; the whole test suite running
 # beside it can make that ten times longer, so the wait allows 30 s.
 # Usage: wait_for_window PID WORKDIR (the program's errors are in WORKDIR/stderr).
 wait_for_window() {
     local pid=$1 workdir=$2
-    window=
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && return 0
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "no window appeared"; cat "$workdir/stderr"
+    wait_until 30 0.1 find_window && return 0
+    kill -0 "$pid" 2>/dev/null && { echo "no window appeared"; cat "$workdir/stderr"; }
     return 1
 }
 
@@ -60,86 +81,68 @@ copy_installed_game() {
     sed "s#${game}#${workdir}/game/#g" "$install_file" >"$workdir/install.ini"
 }
 
+# The start of every play: a folder of the test's own in workdir (removed at the end with the
+# program and the display), a copy of the installed game in it, and a
+# private display, by default 1280x1024x24. Ends the test when any of it fails.
+# Usage: prepare_play INSTALL-FILE [SCREEN [XVFB-OPTION...]]
+prepare_play() {
+    local install_file=$1 screen=${2:-1280x1024x24}
+    shift $(($# < 2 ? $# : 2))
+    workdir=$(mktemp -d) pid= xvfb_pid=
+    clean_up_on_exit "$workdir"
+    copy_installed_game "$install_file" "$workdir"
+    start_private_display "$workdir" "$screen" "$@" || exit 1
+}
+
 # Starts PROGRAM on the copy of the installed game in WORKDIR (made by copy_installed_game),
-# without sound unless SDL_AUDIODRIVER names an output, and waits for its window; sets pid and
-# window.
+# in WORKDIR as its working folder, without sound unless SDL_AUDIODRIVER names an output, and
+# waits for its window; sets pid and window.
 # Usage: start_game_in_window PROGRAM WORKDIR
 start_game_in_window() {
-    local program=$1 workdir=$2
+    local program workdir=$2
+    program=$(realpath "$1")
     export SORVELT_INSTALL_FILE=$workdir/install.ini XDG_RUNTIME_DIR=$workdir
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}  # a test may send the sound to a file
-    "$program" 2>"$workdir/stderr" &
+    (cd "$workdir" && exec "$program" 2>"$workdir/stderr") &
     pid=$!
     wait_for_window "$pid" "$workdir"
 }
 
-# The red of one pixel of a screenshot, 0..255. Usage: pixel_red SHOT X Y
-pixel_red() {
-    convert "$1" -crop "1x1+$2+$3" +repage -format '%[fx:round(255*u.r)]' info:
+# Starts PROGRAM on the play prepare_play made and a new game from its title, as a player does;
+# ends the test when either fails. Usage: play_new_game PROGRAM
+play_new_game() {
+    start_game_in_window "$1" "$workdir" || exit 1
+    start_new_game "$workdir/title.png" || exit 1
 }
 
-# Whether the screenshot shows the sample's title menu: the dark "new game" button over the
-# title picture, whose bottom left is bright (the brand, notice and opening pictures are dark
-# all over). Usage: title_menu_shown SHOT
-title_menu_shown() {
-    [ "$(pixel_red "$1" 512 444)" -lt 100 ] && [ "$(pixel_red "$1" 100 700)" -gt 150 ]
+# Ends the test when the program is no longer running. Usage: expect_running
+expect_running() {
+    kill -0 "$pid" 2>/dev/null && return 0
+    echo "the program ended by itself"; cat "$workdir/stderr"
+    exit 1
 }
 
-# Taps off the menu until the title menu shows (a tap skips the brand, the notice and the
-# opening pictures); the screenshot of the menu is left in SHOT. Needs window and pid (from
-# start_game_in_window). Usage: reach_title_menu SHOT
-reach_title_menu() {
-    local shot=$1
-    for _ in $(seq 120); do
-        kill -0 "$pid" 2>/dev/null || { echo "the program ended on the title"; return 1; }
-        import -window "$window" "$shot"
-        title_menu_shown "$shot" && return 0
-        xdotool mousemove --window "$window" 900 100 click 1
-        sleep 0.25
-    done
-    echo "the title menu never appeared"; return 1
-}
+program_ended() { ! kill -0 "$1" 2>/dev/null; }
 
-# Starts a new game from the title the program opens on, as a player does: reaches the menu,
-# taps "new game" (press and release within one frame) and waits until the title has faded
-# out. With the sound going to a file (SDL's disk driver), sets new_game_mix_bytes to what the
-# file held when "new game" was clicked. The last screenshot is left in SHOT.
-# Usage: start_new_game SHOT
-start_new_game() {
-    local shot=$1
-    reach_title_menu "$shot" || return 1
-    if [ -n "${SDL_DISKAUDIOFILE:-}" ]; then
-        new_game_mix_bytes=$(stat -c %s "$SDL_DISKAUDIOFILE")
+# Waits at most LIMIT seconds for the program to end and sets exit_status to its status; when
+# it runs on, says it is "still running LIMIT s after WHAT" and kills it.
+# Usage: wait_for_exit LIMIT WHAT
+wait_for_exit() {
+    local limit=$1 what=$2 running=$pid
+    pid=  # here the program's end is what is waited for, not a reason to give up
+    if ! wait_until "$limit" 0.1 program_ended "$running"; then
+        echo "still running $limit s after $what"
+        kill -KILL "$running"
+        return 1
     fi
-    xdotool mousemove --window "$window" 512 424 click 1
-    # Gone when the title's bright corner has faded to black (the sample's first scene fades
-    # in from black), or, over a scene drawn at once, when the corner has left the title's
-    # colour and holds still.
-    local red previous=
-    for _ in $(seq 60); do
-        sleep 0.1
-        import -window "$window" "$shot"
-        red=$(pixel_red "$shot" 100 700)
-        [ "$red" -lt 30 ] && return 0
-        [ "$red" -lt 150 ] && [ "$red" = "$previous" ] && return 0
-        previous=$red
-    done
-    echo "the title stayed after new game was clicked"; return 1
+    wait "$running"
+    exit_status=$?
+    echo "exit code $exit_status"
 }
 
-# Waits until the sample's first page shows rendered text in the message window's text area;
-# the last screenshot is left in SHOT. Usage: wait_for_first_page SHOT
-wait_for_first_page() {
-    local shot=$1 bright
-    for _ in $(seq 40); do
-        sleep 0.5
-        import -window "$window" "$shot"
-        bright=$(convert "$shot" -crop 570x90+340+552 +repage -colorspace Gray -threshold 60% \
-            -format '%[fx:round(mean*w*h)]' info:)
-        if [ "$bright" -gt 100 ]; then
-            echo "first page: $bright bright pixels in the text area"
-            return 0
-        fi
-    done
-    echo "the first page never appeared"; return 1
+# Waits at most LIMIT seconds for the program to end with exit code 0; otherwise ends the test
+# with its errors. Usage: expect_clean_exit LIMIT WHAT
+expect_clean_exit() {
+    wait_for_exit "$1" "$2" || exit 1
+    [ "$exit_status" -eq 0 ] || { cat "$workdir/stderr"; exit "$exit_status"; }
 }

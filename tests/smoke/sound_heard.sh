@@ -6,31 +6,18 @@
 # Usage: sound_heard.sh PROGRAM INSTALL-FILE OUT-DIR
 set -u
 program=$1 install_file=$2 out_dir=$3
-workdir=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-cd "$workdir"
-
 . "$(dirname "$0")/private_display.sh"
-start_private_display "$workdir" 1280x1024x24 || exit 1
-export SORVELT_INSTALL_FILE=$install_file XDG_RUNTIME_DIR=$workdir
+prepare_play "$install_file"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$workdir/mix.raw
 
 started=$(date +%s.%N)
-"$program" 2>"$workdir/stderr" &
-pid=$!
-wait_for_window "$pid" "$workdir" || { kill "$pid" 2>/dev/null; exit 1; }
-start_new_game "$workdir/title.png" || { kill "$pid" 2>/dev/null; exit 1; }
+play_new_game "$program"
 # Where the game starts in the mix: a little after the click on "new game" stopped the title's
 # music, inside the silence of the start's fade (16-bit stereo at 44100 Hz).
 game_at=$(echo "$new_game_mix_bytes / 176400 + 0.3" | bc -l)
 sleep 4   # the music fades in under the opening transitions
 kill -TERM "$pid"
-wait "$pid"
+wait_for_exit 30 "SIGTERM" || exit 1
 ended=$(date +%s.%N)
 raw=(-t raw -r 44100 -e signed -b 16 -c 2)
 sox "${raw[@]}" "$workdir/mix.raw" "$out_dir/sound_heard.wav"

@@ -8,13 +8,8 @@
 # Usage: title_new_game.sh PROGRAM SEND-CLOSE-REQUEST INSTALL-FILE OUTPUT-FOLDER
 set -u
 program=$1 send_close_request=$2 install_file=$3 output=$4
-workdir=$(mktemp -d)
-xvfb_pid= pid=
-
 . "$(dirname "$0")/private_display.sh"
-copy_installed_game "$install_file" "$workdir"
-clean_up_on_exit "$workdir"
-start_private_display "$workdir" 1280x1024x24 || exit 1
+prepare_play "$install_file"
 start_game_in_window "$program" "$workdir" || exit 1
 
 shot=$workdir/shot.png
@@ -31,21 +26,8 @@ cp "$shot" "$output/title_first_page.png"
 
 # The close box asks the quit question; it fades in, and yes is clicked.
 "$send_close_request" "$window"
-sleep 1
-kill -0 "$pid" 2>/dev/null || { echo "the close box ended the program without asking"; exit 1; }
-import -window "$window" "$workdir/question.png"
+wait_for_question "$workdir/question.png" || exit 1
 cp "$workdir/question.png" "$output/title_quit_question.png"
-xdotool mousemove --window "$window" 415 388 click 1
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "still running 5 s after yes was clicked"; exit 1
-fi
-wait "$pid"
-status=$?
-pid=
-echo "exit code $status"
-[ "$status" -eq 0 ] || { cat "$workdir/stderr"; exit "$status"; }
+answer_yes
+expect_clean_exit 30 "yes was clicked"
 echo ok
