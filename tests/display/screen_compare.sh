@@ -5,54 +5,36 @@
 # Full screen needs a window manager to grant it; one is started for that mode.
 # Usage: screen_compare.sh PROGRAM window|fullscreen SCREEN-WIDTH SCREEN-HEIGHT [WM]
 set -u
-program=$1 mode=$2 screen_w=$3 screen_h=$4 window_manager=${5:-}
-workdir=$(mktemp -d)
-pid= wm_pid= xvfb_pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-cd "$workdir"
-
+program=$(realpath "$1") mode=$2 screen_w=$3 screen_h=$4 window_manager=${5:-}
 . "$(dirname "$0")/../smoke/private_display.sh"
+workdir=$(mktemp -d) pid= xvfb_pid= other_pids=
+clean_up_on_exit "$workdir"
+cd "$workdir" || exit 1
 start_private_display "$workdir" "${screen_w}x${screen_h}x24" || exit 1
 
 if [ -n "$window_manager" ]; then
     "$window_manager" -use_titlebar no >/dev/null 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    other_pids=$!
+    window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_until 30 0.1 window_manager_ready
 fi
 
 "$program" "$mode" >"$workdir/stdout" 2>"$workdir/stderr" &
 pid=$!
-for _ in $(seq 100); do
-    grep -q presented "$workdir/stdout" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if ! grep -q presented "$workdir/stdout"; then
+if ! wait_until 30 0.1 grep -q presented "$workdir/stdout"; then
     echo "the pattern was never presented"; cat "$workdir/stderr"; exit 1
 fi
 # The window, once it is shown at its final size: the screen's size in full screen. Every
 # frame presents, so a little after that the picture is on the screen at that size.
 if [ "$mode" = window ]; then want="1024x768"; else want="${screen_w}x${screen_h}"; fi
-window= size=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Kestrelune$' 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        size="${WIDTH}x${HEIGHT}"
-        [ "$size" = "$want" ] && break
-    fi
-    sleep 0.1
-done
-if [ "$size" != "$want" ]; then
+size=
+window_at_size() {
+    find_window || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    size="${WIDTH}x${HEIGHT}"
+    [ "$size" = "$want" ]
+}
+if ! wait_until 30 0.1 window_at_size; then
     echo "window is ${size:-not shown}, not $want"; exit 1
 fi
 sleep 0.5
@@ -117,9 +99,7 @@ if [ "$mode" = fullscreen ] && [ "$area_y" -gt 10 ]; then
 fi
 
 kill -TERM "$pid"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || { echo "exit code $status"; cat "$workdir/stderr"; failures=$((failures + 1)); }
+wait_for_exit 30 SIGTERM || exit 1
+[ "$exit_status" -eq 0 ] || { cat "$workdir/stderr"; failures=$((failures + 1)); }
 echo "$mode ${screen_w}x${screen_h} ${SORVELT_DISPLAY_FORMAT:-8888}: $failures differences"
 [ "$failures" -eq 0 ]

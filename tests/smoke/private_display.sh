@@ -61,12 +61,12 @@ wait_for_window() {
     return 1
 }
 
-# Sets the script to end, when it exits, the program whose id is in pid (when set), the private
-# display, and to remove WORKDIR. Usage: clean_up_on_exit WORKDIR
+# Sets the script to end, when it exits, the program whose id is in pid, the other programs it
+# started whose ids are in other_pids, the private display (xvfb_pid), and to remove WORKDIR.
+# Usage: clean_up_on_exit WORKDIR
 clean_up_on_exit() {
     cleanup_workdir=$1
-    trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-          [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    trap 'for id in ${pid:-} ${other_pids:-} ${xvfb_pid:-}; do kill "$id" 2>/dev/null; done
           rm -rf "$cleanup_workdir"' EXIT
 }
 

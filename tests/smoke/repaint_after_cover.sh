@@ -15,9 +15,9 @@ before=$workdir/before.png covered=$workdir/covered.png after=$workdir/after.png
 shoot_still "$before" "" 1 || { echo "the page never settled"; exit 1; }
 cp "$before" "$output/repaint_before.png"
 xmessage -geometry 900x700+150+100 "a window over the game" 2>/dev/null &
-cover=$!
-shoot_until_changed "$before" "$covered" || { echo "the cover never showed"; kill "$cover"; exit 1; }
-kill "$cover"
+other_pids=$!
+shoot_until_changed "$before" "$covered" || { echo "the cover never showed"; exit 1; }
+kill "$other_pids"
 # A page not repainted keeps the cover's picture: the limit is what fails it.
 page_back() { shoot "$after" && ! differs "$before" "$after"; }
 wait_until 30 0.25 page_back
