@@ -26,6 +26,7 @@
 #include "platform/headless/headless_window_system.h"
 #include "platform/instance_lock.h"
 #include "platform/window_messages.h"
+#include "restore_display_format.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ class GameStartupTest : public testing::Test {
     platform::ScopedWindowSystem use_windows_{windows_};
     platform::ManualClock clock_{1000};
     platform::ScopedClock use_clock_{clock_};
+    testing_support::RestoreDisplayFormat restore_display_format_;
     testing_support::GameFiles files_;
     FrameProbe probe_;
     // Whether the game's lock was held when the entry point had returned, and when the

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
+#include "restore_display_format.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct InstalledProgram {
     platform::ManualClock clock{1000};
     platform::ScopedClock use_clock{clock};
     testing_support::GameFiles files;
+    testing_support::RestoreDisplayFormat restore_display_format;
 };
 
 TEST(ProgramTest, AScriptThatNeverWaitsStillLetsTheWindowClose) {
