@@ -1,5 +1,4 @@
 // The PNG road of the picture reader.
-#include <cstring>
 #include <string>
 
 #include "graphics/dib.h"
@@ -33,13 +32,19 @@ int CDIB::ReadPng(const uint8_t* data, size_t size) {
     if (!png.colourTypeHasAlpha) {
         alpha_.Fill(255);
     }
+    // Byte by byte rather than a three-byte memcpy a pixel: the same copy, which the
+    // sanitizer builds check inline instead of in a call per pixel.
     for (int y = 0; y < height_; ++y) {
         const uint8_t* in = png.pixels.get() + static_cast<size_t>(y) * width_ * 4;
         uint8_t* out = GetPixelPtr(0, y);
-        uint8_t* alpha_row = alpha_.GetRow(y);
         for (int x = 0; x < width_; ++x) {
-            std::memcpy(out + x * 3, in + x * 4, 3);
-            if (png.colourTypeHasAlpha) {
+            out[x * 3] = in[x * 4];
+            out[x * 3 + 1] = in[x * 4 + 1];
+            out[x * 3 + 2] = in[x * 4 + 2];
+        }
+        if (png.colourTypeHasAlpha) {
+            uint8_t* alpha_row = alpha_.GetRow(y);
+            for (int x = 0; x < width_; ++x) {
                 alpha_row[x] = in[x * 4 + 3];
             }
         }
