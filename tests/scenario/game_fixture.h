@@ -38,6 +38,9 @@ class GameScenario : public testing::Test {
     static constexpr int kFadeFrameLimit = 30;
 
     GameScenario() {
+        // The process-wide mouse keeps the last test's pointer: every test starts at 0, 0,
+        // where the program's pointer is before the first move.
+        GetGlobalMouse().OnMessage(nullptr, platform::WM_MOUSEMOVE, 0, 0);
         files_[core::kDataArchive]["variable.csv"] =
             "type,name,value,min,max\r\nNUM,g_scene_mode,0,0,1\r\n";
         files_[core::kLibraryArchive]["system1.lib"] = OneButtonLib();
