@@ -8,60 +8,35 @@
 # Usage: gallery.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
 set -u
 program=$1 install_file=$2 output=$3
-workdir=$(mktemp -d)
-xvfb_pid= pid=
-
 . "$(dirname "$0")/private_display.sh"
-copy_installed_game "$install_file" "$workdir"
-clean_up_on_exit "$workdir"
-start_private_display "$workdir" 1280x1024x24 || exit 1
+prepare_play "$install_file"
 
 shot=$workdir/shot.png
-shoot() { import -window "$window" "$shot"; }
-# Waits up to about 10 s for `$@` to hold on a fresh screenshot.
-wait_for() {
-    for _ in $(seq 40); do
-        kill -0 "$pid" 2>/dev/null || { echo "the program ended"; cat "$workdir/stderr"; exit 1; }
-        sleep 0.25
-        shoot
-        "$@" && return 0
-    done
-    return 1
-}
+# Waits up to 30 s for `$@` to hold on a fresh screenshot in shot.
+wait_for() { wait_until 30 0.25 shot_holds "$@"; }
+shot_holds() { shoot "$shot" && "$@"; }
 # SIGTERM closes the program the orderly way, which keeps what it has seen.
 end_program() {
     kill -TERM "$pid"
-    wait "$pid"
-    local status=$?
-    pid=
-    [ "$status" -eq 0 ] || { echo "exit code $status"; cat "$workdir/stderr"; exit 1; }
-}
-# The colour of a pixel as "R G B".
-colour() {
-    convert "$shot" -crop "1x1+$1+$2" +repage \
-        -format '%[fx:round(255*u.r)] %[fx:round(255*u.g)] %[fx:round(255*u.b)]' info:
+    expect_clean_exit 30 SIGTERM
 }
 near() {  # near R G B TARGET-R TARGET-G TARGET-B: each within 16
     local d
     for d in $(($1 - $4)) $(($2 - $5)) $(($3 - $6)); do [ "${d#-}" -le 16 ] || return 1; done
 }
-brightness() {
-    convert "$shot" -crop "1x1+$1+$2" +repage -colorspace Gray -format '%[fx:round(255*u)]' info:
-}
 # The first entry of the gallery's grid, and a point of the sky of the dawn and night pictures.
 entry_x=305 entry_y=216 sky_x=40 sky_y=100
 # The first entry shows the sample's blue thumbnail when unlocked (a placeholder is near black).
-entry_unlocked() { near $(colour $entry_x $entry_y) 60 110 170; }
-sky_bright() { [ "$(brightness $sky_x $sky_y)" -gt 170 ]; }
-sky_dark() { [ "$(brightness $sky_x $sky_y)" -lt 60 ]; }
+entry_unlocked() { near $(pixel_rgb "$shot" $entry_x $entry_y) 60 110 170; }
+sky_bright() { [ "$(brightness "$shot" $sky_x $sky_y)" -gt 170 ]; }
+sky_dark() { [ "$(brightness "$shot" $sky_x $sky_y)" -lt 60 ]; }
 # The title's extra page has the dark gallery button where the main page has none.
 extra_page_shown() {
     [ "$(pixel_red "$shot" 780 444)" -lt 70 ] && [ "$(pixel_red "$shot" 100 700)" -gt 150 ]
 }
 
 # First run: the first page shows the dawn and the night, which the game keeps as seen.
-start_game_in_window "$program" "$workdir" || exit 1
-start_new_game "$shot" || exit 1
+play_new_game "$program"
 wait_for_first_page "$shot" || exit 1
 end_program
 echo "first run ended at the first page"
@@ -75,8 +50,7 @@ xdotool mousemove --window "$window" 780 424 click 1  # the CG gallery
 wait_for entry_unlocked || {
     echo "no unlocked entry in the gallery"; cp "$shot" "$output/gallery_page.png"; exit 1
 }
-sleep 0.5
-shoot
+shoot_still "$shot"
 cp "$shot" "$output/gallery_page.png"
 echo "gallery page shown"
 
@@ -84,15 +58,13 @@ xdotool mousemove --window "$window" $entry_x $entry_y click 1
 wait_for sky_bright || {
     echo "the dawn picture never showed"; cp "$shot" "$output/gallery_picture.png"; exit 1
 }
-sleep 0.6  # the fade into the picture ends
-shoot
+shoot_still "$shot"  # the fade into the picture ends
 cp "$shot" "$output/gallery_picture.png"
 xdotool click 1
 wait_for sky_dark || { echo "the night picture did not follow"; exit 1; }
 xdotool click 1
 wait_for entry_unlocked || { echo "the walk did not return to the page"; exit 1; }
-sleep 0.5
-shoot
+shoot_still "$shot"
 cp "$shot" "$output/gallery_back.png"
 echo "back on the gallery page"
 

@@ -42,7 +42,12 @@ start_private_display() {
         echo "Xvfb did not start"; cat "$workdir/xvfb.log"; return 1
     fi
     export DISPLAY=":$display"
+    # The program starts only once the server takes connections.
+    if ! wait_until 30 0.1 display_answers; then
+        echo "Xvfb does not answer on $DISPLAY"; cat "$workdir/xvfb.log"; return 1
+    fi
 }
+display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
 # The program's window id, when the window shows. Usage: find_window
 find_window() {
@@ -63,10 +68,13 @@ wait_for_window() {
 
 # Sets the script to end, when it exits, the program whose id is in pid, the other programs it
 # started whose ids are in other_pids, the private display (xvfb_pid), and to remove WORKDIR.
+# It waits for the display to be gone: a server still shutting down removes its socket late,
+# which can take away the socket of the next test's server on the same display number.
 # Usage: clean_up_on_exit WORKDIR
 clean_up_on_exit() {
     cleanup_workdir=$1
     trap 'for id in ${pid:-} ${other_pids:-} ${xvfb_pid:-}; do kill "$id" 2>/dev/null; done
+          [ -n "${xvfb_pid:-}" ] && wait "$xvfb_pid" 2>/dev/null
           rm -rf "$cleanup_workdir"' EXIT
 }
 

@@ -107,7 +107,7 @@ answer_yes() { xdotool mousemove --window "$window" 415 388 click 1; }
 click_to_choice() {
     clicks_ignored=0
     shoot "$1.last.png"
-    wait_until 240 0 click_ignored "$1" && return 0
+    wait_until 150 0 click_ignored "$1" && return 0
     echo "the game never stopped at a choice"; return 1
 }
 click_ignored() {
