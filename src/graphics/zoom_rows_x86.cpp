@@ -110,17 +110,17 @@ __attribute__((target("avx2"))) void ZoomUnitRowAvx2(uint8_t* dst, uint8_t* dst_
         if (add == 0) {
             continue;
         }
-        if (add == ~uint64_t{0}) {
-            // Opaque: the source's colour bytes under this surface's fourth bytes, alpha full.
-            ZoomUnit4Sse2(dst + x * 4, dst_alpha ? dst_alpha + x : nullptr, src + x * 4,
-                          src_alpha + x);
-            ZoomUnit4Sse2(dst + x * 4 + 16, dst_alpha ? dst_alpha + x + 4 : nullptr,
-                          src + x * 4 + 16, src_alpha + x + 4);
-            continue;
-        }
         __m256i* at = reinterpret_cast<__m256i*>(dst + x * 4);
+        const __m256i d = _mm256_loadu_si256(at);
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x * 4));
-        _mm256_storeu_si256(at, TableBlend32(_mm256_loadu_si256(at), s, LoadAlpha8(src_alpha + x)));
+        if (add == ~uint64_t{0}) {
+            // Opaque: the source's colour bytes under this surface's fourth bytes.
+            const __m256i top = _mm256_set1_epi32(static_cast<int32_t>(0xFF000000u));
+            _mm256_storeu_si256(
+                at, _mm256_or_si256(_mm256_and_si256(d, top), _mm256_andnot_si256(top, s)));
+        } else {
+            _mm256_storeu_si256(at, TableBlend32(d, s, LoadAlpha8(src_alpha + x)));
+        }
         if (dst_alpha) {
             const __m128i own = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst_alpha + x));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(dst_alpha + x),
