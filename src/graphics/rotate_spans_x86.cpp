@@ -1,5 +1,7 @@
-// The AVX2 form of the rotating zoom's 8888 spans: eight samples gathered at once, the colour
-// key's lanes left unwritten, as the scalar form skips them.
+// The AVX2 form of the rotating zoom's 8888 spans: eight samples addressed and drawn at once,
+// the colour key's lanes left unwritten, as the scalar form skips them.
+#include <cstring>
+
 #include "graphics/rotate_spans.h"
 #include "graphics/simd_level.h"
 
@@ -10,15 +12,37 @@ namespace graphics {
 #ifdef SORVELT_X86_SIMD
 namespace {
 
+// The eight pixels at byte offsets `offsets` from `pixels`, read one by one: where this was
+// measured, eight loads and inserts took about a tenth less time than one vector gather.
+__attribute__((target("avx2"))) __m256i LoadSamples8(const uint8_t* pixels, __m256i offsets) {
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+    const auto sample = [&](int k) {
+        int32_t p;
+        std::memcpy(&p, pixels + at[k], 4);
+        return p;
+    };
+    __m128i low = _mm_cvtsi32_si128(sample(0));
+    __m128i high = _mm_cvtsi32_si128(sample(4));
+    low = _mm_insert_epi32(low, sample(1), 1);
+    high = _mm_insert_epi32(high, sample(5), 1);
+    low = _mm_insert_epi32(low, sample(2), 2);
+    high = _mm_insert_epi32(high, sample(6), 2);
+    low = _mm_insert_epi32(low, sample(3), 3);
+    high = _mm_insert_epi32(high, sample(7), 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
 // The samples (us, vs) of eight pixels, or of the lanes set in `lanes` at a span's end, drawn
-// at `at`: the colour key's lanes and the lanes not set are neither read nor written. The
-// destination is never read, so its store waits on no load.
-__attribute__((target("avx2"))) void DrawSamples8(uint8_t* at, const int* pixels, __m256i pitch,
+// at `at`: the colour key's lanes and the lanes not set are not written. The destination is
+// never read, so its store waits on no load.
+__attribute__((target("avx2"))) void DrawSamples8(uint8_t* at, const uint8_t* pixels, __m256i pitch,
                                                   __m256i us, __m256i vs, __m256i lanes) {
     const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), pitch),
                                              _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
+    // The lanes not set read the picture's first pixel and are then cleared.
     const __m256i p =
-        _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), pixels, offsets, lanes, 1);
+        _mm256_and_si256(LoadSamples8(pixels, _mm256_and_si256(offsets, lanes)), lanes);
     const __m256i is_key = _mm256_cmpeq_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x00FFFFFF)),
                                               _mm256_set1_epi32(0x0000FF00));
     const __m256i store = _mm256_andnot_si256(is_key, lanes);
@@ -41,7 +65,7 @@ __attribute__((target("avx2"))) void RotateSpans8888Avx2(const RotateSpan* spans
     const __m256i du8 = _mm256_slli_epi32(du32, 3), dv8 = _mm256_slli_epi32(dv32, 3);
     const __m256i pitch = _mm256_set1_epi32(source.pitch);
     const __m256i all = _mm256_set1_epi32(-1);
-    const int* pixels = reinterpret_cast<const int*>(source.pixels);
+    const uint8_t* pixels = source.pixels;
     for (const RotateSpan* span = spans; span < spans + count; ++span) {
         __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(span->u)), lane_du);
         __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(span->v)), lane_dv);
