@@ -26,13 +26,15 @@ wait_until() {
 
 # Starts Xvfb on a display of its own choosing and exports DISPLAY.
 # -displayfd makes the server pick a free display itself, so parallel runs never collide.
+# -noreset keeps the server from resetting when its last client leaves: the probe below is
+# that client, and a reset under way as the program connects would refuse the program.
 # Usage: start_private_display WORKDIR SCREEN [XVFB-OPTION...] (for example 1280x1024x24);
 # sets xvfb_pid.
 start_private_display() {
     local workdir=$1 screen=$2
     shift 2
     exec 3>"$workdir/display"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 2>"$workdir/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 2>"$workdir/xvfb.log" &
     xvfb_pid=$!
     wait_until 30 0.1 test -s "$workdir/display"
     exec 3>&-
