@@ -1,15 +1,22 @@
 // One 1024 x 768 8888 scene frame as the game composes it, and each weather at 1999
 // particles, beside memcpy of one frame in the same run.
 //
-// The scene: the black start, a full-screen opaque background, five characters with alpha
-// through the layers' own drawing, one zoom layer (the scene stretched into its surface and
-// copied out), and a message window (its frame and a page of rendered text blended in).
+// The scene: the frame's start, a full-screen opaque background read from a 24-bit BMP (as the
+// sample's background is), five characters with alpha through the layers' own drawing, one
+// zoom layer (the scene stretched into its surface and copied out), and a message window (its
+// frame, and a page of rendered text blended in a character cell at a time).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "../tests/support/bmp_bytes.h"
+#include "core/engine_globals.h"
 #include "core/engine_host.h"
 #include "core/error_log.h"
 #include "core/message_dispatcher.h"
@@ -35,15 +42,16 @@ namespace {
 using bench::kHeight;
 using bench::kWidth;
 
-// The layers' pictures are made here, so no file is ever read.
+// The layers' pictures are made here; a picture loaded by name is read from the work folder.
 class NoFiles : public script::FileService, public graphics::SpriteFiles {
   public:
     int LoadFile(const char*, int, uint8_t**, uint32_t*) override { return 0; }
     int FreeBuffer(uint8_t**) override { return 1; }
     int FileExists(const char*, int) override { return 0; }
     int IsArchiveMode() const override { return 1; }
-    int LoadSurface(const char*, CDirectDrawSurface* surface, CArcFile*) override {
+    int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile*) override {
         surface->Release();
+        surface->Load(name, nullptr);
         return 1;
     }
     int LoadDib(const char*, CDIB* image, CArcFile*) override {
@@ -82,6 +90,27 @@ void MakePicture(CDirectDrawSurface& picture, int w, int h, bool with_alpha) {
     }
 }
 
+// Loads the background as the game loads a BMP, from a work folder that is gone afterwards.
+void LoadBackground(CObjectSurface& background) {
+    char folder[] = "/tmp/scene_frame_bench.XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::abort();
+    }
+    const std::string saved = GetEngineGlobals().work_dir;
+    GetEngineGlobals().work_dir = std::string(folder) + "/";
+    const std::vector<uint8_t> bmp = testing_support::MakeBmp(kWidth, kHeight, 24, false);
+    std::ofstream(GetEngineGlobals().work_dir + "bg.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    background.Load("bg.bmp");
+    GetEngineGlobals().work_dir = saved;
+    std::filesystem::remove_all(folder);
+    // The layer must draw it with the plain copy the game gives an opaque picture.
+    if (background.GetBaseSurface()->GetWidth() != kWidth ||
+        background.GetBaseSurface()->HasAlpha() != 0) {
+        std::abort();
+    }
+}
+
 struct Scene {
     NoFiles files;
     CSpriteAnime sprites{files};
@@ -98,7 +127,7 @@ struct Scene {
         BuildBlendTables();
         GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat8888);
         back.Create(kWidth, kHeight, kSurfaceSystemMemory, kSurfaceFormat8888);
-        MakePicture(*background.GetBaseSurface(), kWidth, kHeight, false);
+        LoadBackground(background);
         layers[0].surface = &background;
         for (int i = 0; i < 5; ++i) {
             MakePicture(*characters[i].GetBaseSurface(), 300, 560, true);
@@ -118,11 +147,14 @@ struct Scene {
         frame.GetAlphaMap().Fill(200);
         MakePicture(page, kWidth, kHeight, true);
         page.GetAlphaMap().Fill(0);
-        page.GetAlphaMap().FillRect(342, 574, 560, 150, 255);  // the page's text
+        page.GetAlphaMap().FillRect(342, 560, 23 * kCellStep, 6 * kLineStep, 255);  // the text
     }
 
+    // A full page: six lines of 23 characters of the game's 22-pixel face.
+    static constexpr int kCellSize = 22, kCellStep = 24, kLineStep = 25;
+
     void Compose() {
-        back.Clear(0, 0, 0);
+        objects.ClearUnder(&layers[0], &back);
         objects.DrawLayer(&layers[0], &back);
         // A loaded character carries its picture's alpha flag, and its layer then draws it
         // with this per-pixel alpha copy; pictures made in place have no flag to carry.
@@ -134,7 +166,13 @@ struct Scene {
         objects.RenderZoomSource(&zoom, &back);
         objects.DrawZoom(&zoom, &back);
         back.Blt(112, 540, 800, 220, &frame, 0, 0, 2);
-        back.Blt(0, 0, kWidth, kHeight, &page, 0, 0, 2);
+        // A shown character cell is copied with the page's own alpha.
+        for (int line = 0; line < 6; ++line) {
+            for (int cell = 0; cell < 23; ++cell) {
+                const int x = 342 + cell * kCellStep, y = 560 + line * kLineStep;
+                back.Blt(x, y, kCellSize, kCellSize, &page, x, y, 2);
+            }
+        }
     }
 };
 

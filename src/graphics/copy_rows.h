@@ -35,13 +35,21 @@ KeyCopyRowFn SelectKeyCopyRow() {
 }
 
 // Copies w x h pixels, all of them or (keyed) those that are not the colour key. Rows are
-// walked bottom-up when the destination lies after the source, and a keyed row whose source
-// and destination overlap is read from a copy.
+// walked bottom-up when the rectangles share memory and the destination lies after the
+// source, and a keyed row whose source and destination overlap is read from a copy. Apart
+// rectangles are walked top-down, in the order the memory's prefetch follows.
 template <class F>
 void CopyRect(uint8_t* dst, int dst_pitch, const uint8_t* src, int src_pitch, int w, int h,
               bool keyed) {
+    if (w <= 0 || h <= 0) {
+        return;
+    }
     const size_t row_bytes = static_cast<size_t>(w) * F::kBytes;
-    const bool upward = reinterpret_cast<uintptr_t>(dst) > reinterpret_cast<uintptr_t>(src);
+    const uintptr_t dst_from = reinterpret_cast<uintptr_t>(dst);
+    const uintptr_t src_from = reinterpret_cast<uintptr_t>(src);
+    const uintptr_t dst_end = dst_from + static_cast<size_t>(h - 1) * dst_pitch + row_bytes;
+    const uintptr_t src_end = src_from + static_cast<size_t>(h - 1) * src_pitch + row_bytes;
+    const bool upward = dst_from > src_from && dst_from < src_end && src_from < dst_end;
     const KeyCopyRowFn key_row = keyed ? SelectKeyCopyRow<F>() : nullptr;
     std::unique_ptr<uint8_t[]> scratch;
     for (int n = 0; n < h; ++n) {

@@ -217,16 +217,26 @@ int CGameMain::FinishLayerEffects() {
     return 1;
 }
 
+SImageObject* CGameMain::LowestShownLayer() {
+    for (int p = 0; p < image_layer_count_; ++p) {
+        const int index = z_order_[p];
+        if (index >= 0 && CObjectControl::IsShown(image_layers_[index])) {
+            return &image_layers_[index];
+        }
+    }
+    return nullptr;
+}
+
 int CGameMain::ComposeLayers(CDirectDrawSurface* target) {
     if (target == nullptr) {
         return 1;
     }
+    const CObjectControl& objects = Objects();
     // The target starts black, so that layers that leave parts of the screen uncovered show
     // no pixels of an earlier frame there; a movie's frame is already under the layers.
     if (!movie_active_) {
-        target->Clear(0, 0, 0);
+        objects.ClearUnder(LowestShownLayer(), target);
     }
-    const CObjectControl& objects = Objects();
     bool drawn = false;
     for (int p = 0; p < image_layer_count_; ++p) {
         const int index = z_order_[p];

@@ -111,6 +111,8 @@ class CGameMain : public CGameTask {
     // The scene and the zoom layers; with_windows 1 also the message windows.
     int DrawAll(CDirectDrawSurface* target, int with_windows, int movie_mode);
     int ComposeLayers(CDirectDrawSurface* target);
+    // The first layer in drawing order that is shown, or null.
+    SImageObject* LowestShownLayer();
     int DrawLetterbox(CDirectDrawSurface* target);
     int SetLetterbox(int on, int instant);
 

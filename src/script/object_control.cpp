@@ -145,19 +145,36 @@ int CObjectControl::ClearEyeBlink(SImageObject* layer) const {
     return layer->surface->ClearEyeBlink();
 }
 
+bool CObjectControl::IsShown(const SImageObject& layer) {
+    return layer.surface != nullptr && (layer.fade.active != 0 || layer.visible != 0);
+}
+
+CObjectControl::SLayerPlacement CObjectControl::PlacementOf(const SImageObject& layer) {
+    return {layer.x + layer.shake_x, layer.y + layer.shake_y,
+            layer.fade.active != 0 ? layer.alpha : 255};
+}
+
 int CObjectControl::DrawLayer(SImageObject* layer, CDirectDrawSurface* target) const {
-    if (layer == nullptr || layer->surface == nullptr) {
+    if (layer == nullptr || !IsShown(*layer)) {
         return 0;
     }
-    const bool fading = layer->fade.active != 0;
-    if (!fading && !layer->visible) {
-        return 0;
+    const SLayerPlacement at = PlacementOf(*layer);
+    return layer->part_flag ? layer->surface->DrawPart(target, at.x, at.y, 0, at.opacity)
+                            : layer->surface->DrawBase(target, at.x, at.y, at.opacity);
+}
+
+void CObjectControl::ClearUnder(SImageObject* lowest, CDirectDrawSurface* target) const {
+    if (target == nullptr) {
+        return;
     }
-    const int opacity = fading ? layer->alpha : 255;
-    const int x = layer->x + layer->shake_x;
-    const int y = layer->y + layer->shake_y;
-    return layer->part_flag ? layer->surface->DrawPart(target, x, y, 0, opacity)
-                            : layer->surface->DrawBase(target, x, y, opacity);
+    if (lowest != nullptr && IsShown(*lowest)) {
+        const SLayerPlacement at = PlacementOf(*lowest);
+        if (lowest->surface->CopiesOverAll(*target, at.x, at.y, lowest->part_flag ? 0 : -1,
+                                           at.opacity)) {
+            return;
+        }
+    }
+    target->Clear(0, 0, 0);
 }
 
 int CObjectControl::DrawEyeBlink(SImageObject* layer, CDirectDrawSurface* target) const {

@@ -32,6 +32,11 @@ class CObjectControl {
     int ClearEyeBlink(SImageObject* layer) const;
     // 1 when the layer drew, 0 when it is hidden or has nothing to draw.
     int DrawLayer(SImageObject* layer, CDirectDrawSurface* target) const;
+    // Starts a frame on `target`: black, unless `lowest` (the first layer drawn on it, or
+    // null) copies an opaque picture over all of it, which leaves the same bytes.
+    void ClearUnder(SImageObject* lowest, CDirectDrawSurface* target) const;
+    // Whether DrawLayer draws anything of the layer: shown or fading, with a picture.
+    static bool IsShown(const SImageObject& layer);
     int DrawEyeBlink(SImageObject* layer, CDirectDrawSurface* target) const;
 
     int InitZoom(SZoomObject* zoom) const;
@@ -47,6 +52,11 @@ class CObjectControl {
                                    int* src_h);
 
   private:
+    // Where and how opaquely DrawLayer draws a shown layer.
+    struct SLayerPlacement {
+        int x, y, opacity;
+    };
+    static SLayerPlacement PlacementOf(const SImageObject& layer);
     // The record's part of a reset: hidden, unused, at (0, 0), no tint and no overlay.
     static void ResetRecord(SImageObject* layer);
 };

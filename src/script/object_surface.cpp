@@ -163,6 +163,21 @@ int CObjectSurface::DrawPart(CDirectDrawSurface* target, int x, int y, int index
     return part != nullptr ? DrawScaled(target, *part, x, y, opacity) : 0;
 }
 
+bool CObjectSurface::CopiesOverAll(CDirectDrawSurface& target, int x, int y, int index,
+                                   int opacity) {
+    CDirectDrawSurface* picture = index < 0 ? &base_ : GetPartSurface(index);
+    // DrawScaled's plain copy: full opacity, unscaled, a picture without alpha, and a copy
+    // Blt makes (one pixel format on both sides).
+    if (picture == nullptr || opacity < 255 || scale_ != 100 || base_.HasAlpha() != 0 ||
+        !graphics::IsPixelFormat(target.GetPixelFormat()) ||
+        picture->GetPixelFormat() != target.GetPixelFormat() || !picture->HasPixels() ||
+        !target.HasPixels()) {
+        return false;
+    }
+    return x <= 0 && y <= 0 && x + picture->GetWidth() >= target.GetWidth() &&
+           y + picture->GetHeight() >= target.GetHeight();
+}
+
 int CObjectSurface::DrawScaled(CDirectDrawSurface* target, CDirectDrawSurface& picture, int x,
                                int y, int opacity) {
     if (target == nullptr || scale_ == 0 || !picture.HasPixels()) {

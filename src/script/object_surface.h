@@ -44,6 +44,10 @@ class CObjectSurface : public CGameTask {
     // The base picture or composed part i at (x, y), scaled, with opacity. 1 drawn, else 0.
     int DrawBase(CDirectDrawSurface* target, int x, int y, int opacity);
     int DrawPart(CDirectDrawSurface* target, int x, int y, int index, int opacity);
+    // Whether drawing the base picture (index -1) or part `index` at (x, y) with `opacity`
+    // copies an opaque pixel onto every pixel of `target`, so that nothing drawn there before
+    // shows through.
+    bool CopiesOverAll(CDirectDrawSurface& target, int x, int y, int index, int opacity);
     // Draws and steps the blink at (x, y) plus the eye offset; one drawn frame in a hundred
     // (core::Random() % 100 == 0) rewinds it, so a looping blink restarts at random moments.
     int DrawEyeBlink(CDirectDrawSurface* target, int x, int y);

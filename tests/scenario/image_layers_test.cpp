@@ -5,8 +5,11 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "../graphics/png_fixture.h"
+#include "../support/bmp_bytes.h"
 #include "core/random.h"
 #include "game_fixture.h"
 #include "graphics/blend_tables.h"
@@ -29,6 +32,12 @@ class ImageLayersTest : public GameScenario {
         AddFile(core::kPictureArchive, "bg.png", SolidPng(1024, 768, 0, 0, 200, false));
         AddFile(core::kPictureArchive, "red.png", SolidPng(100, 200, 200, 0, 0, true));
         AddFile(core::kPictureArchive, "white.png", SolidPng(100, 200, 250, 250, 250, true));
+        for (const auto& [name, w, h] :
+             {std::tuple{"bg.bmp", 1024, 768}, std::tuple{"wide.bmp", 1100, 800},
+              std::tuple{"narrow.bmp", 1000, 768}}) {
+            const std::vector<uint8_t> bmp = testing_support::MakeBmp(w, h, 24, false);
+            AddFile(core::kPictureArchive, name, std::string(bmp.begin(), bmp.end()));
+        }
     }
     ~ImageLayersTest() override { GetDirectDrawManager().SetPixelFormatCode(saved_format_); }
 
@@ -121,6 +130,48 @@ TEST_F(ImageLayersTest, APrioritySwapSwapsTheDrawingOrder) {
     EXPECT_EQ(game_->SetLayerPriority(1, 2), 0);   // already its own
     EXPECT_EQ(game_->SetLayerPriority(1, 10), 0);  // outside the table
     EXPECT_EQ(game_->SetLayerPriority(1, -1), 0);
+}
+
+// A frame starts black under its layers; where the lowest layer copies an opaque picture over
+// the whole screen, what it leaves must be those same bytes, whatever the screen held before.
+TEST_F(ImageLayersTest, TheSceneStartsBlackUnderWhatTheLowestLayerLeavesUncovered) {
+    struct Case {
+        const char* what;
+        const char* picture;
+        int x, y, scale;
+        bool fading;
+    };
+    const Case cases[] = {
+        {"opaque, covering", "bg.bmp", 0, 0, 100, false},
+        {"opaque, larger, moved up and left", "wide.bmp", -20, -10, 100, false},
+        {"opaque, moved right", "bg.bmp", 5, 0, 100, false},
+        {"opaque, moved down", "wide.bmp", 0, 3, 100, false},
+        {"opaque, narrower", "narrow.bmp", 0, 0, 100, false},
+        {"opaque, shrunk", "bg.bmp", 0, 0, 50, false},
+        {"opaque, fading", "bg.bmp", 0, 0, 100, true},
+        {"with alpha", "bg.png", 0, 0, 100, false},
+    };
+    CDirectDrawSurface& back = *app_.GetDraw().GetBackBuffer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run(std::string("<ImageLoad 0,") + c.picture + ",0,0>");
+        SImageObject& layer = Layer(0);
+        game_->Objects().SetScale(&layer, c.scale);
+        layer.x = c.x;
+        layer.y = c.y;
+        layer.fade.active = c.fading ? 1 : 0;
+        layer.alpha = 100;
+        CDirectDrawSurface expected;
+        expected.Create(1024, 768, kSurfaceSystemMemory, kSurfaceFormat8888);
+        expected.Clear(0, 0, 0);
+        game_->Objects().DrawLayer(&layer, &expected);
+        back.Clear(90, 160, 30);  // what an earlier frame left
+        game_->ComposeLayers(&back);
+        EXPECT_EQ(std::memcmp(back.Lock(), expected.Lock(), size_t{1024} * 768 * 4), 0);
+        back.Unlock();
+        expected.Unlock();
+        layer.fade.active = 0;
+    }
 }
 
 TEST_F(ImageLayersTest, MoveWaitsItsFramesInMilliseconds) {
