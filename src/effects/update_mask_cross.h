@@ -18,12 +18,6 @@ class CUpdateMaskCross : public CTransitionTask {
                CGameTask* owner, Callback callback);
     int OnDraw();
 
-    // The mix of one 8-bit channel at weight 36 * g toward `first` (g = 1..7 inside the edge).
-    static uint8_t MixChannel(uint8_t first, uint8_t second, int g) {
-        const int c = 36 * g;
-        return static_cast<uint8_t>((c * first + (255 - c) * second) >> 8);
-    }
-
   protected:
     void FinishRun() override;
 
