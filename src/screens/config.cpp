@@ -66,7 +66,7 @@ CConfig::CConfig(script::GameServices& game, std::function<void()> request_close
     : CFullPageScreen(game, "CConfig", "CConfig::【コンフィグ】", kLeave),
       request_close_(std::move(request_close)) {
     SetHandler(0, &CConfig::OnUpdate);
-    SetHandler(1, &CConfig::OnDraw);
+    SetHandler(1, &CConfig::DrawPage);
 }
 
 int CConfig::CopyIndex(int word) {
@@ -133,33 +133,15 @@ int CConfig::OnUpdate() {
     return 1;
 }
 
-int CConfig::OnDraw() {
-    switch (state_) {
-        case kFadeIn:
-            Draw(WorkSurfaceA());
-            FadeIn();
-            if (IsOwnedByGame()) {
-                game_.GetGameMain().HideSystemButtons(1);
-            }
-            break;
-        case kRun:
-            Draw(BackBuffer());
-            break;
-        case kLeave:
-            FadeBack();
-            state_ = kClose;
-            break;
-        case kClose:
-            game_.GetGameMain().SaveSystemData("option.dat");
-            ClosePage();
-            break;
-        default:
-            break;
-    }
-    return 1;
+bool CConfig::HidesSystemButtons() const {
+    return IsOwnedByGame();
 }
 
-void CConfig::Draw(CDirectDrawSurface* target) {
+void CConfig::OnClose() {
+    game_.GetGameMain().SaveSystemData("option.dat");
+}
+
+void CConfig::DrawFrame(CDirectDrawSurface* target) {
     int mouse_x = 0;
     int mouse_y = 0;
     GetDrawingMousePos(&mouse_x, &mouse_y);

@@ -45,13 +45,16 @@ class CConfig : public CFullPageScreen {
     static void VolumeButtonAt(int row, int step, int* x, int* y);
 
     int OnUpdate();
-    int OnDraw();
 
   private:
     // The copy's index of a settings word; -1 for a word that is not in it.
     static int CopyIndex(int word);
     int32_t& Word(int word);
-    void Draw(CDirectDrawSurface* target);
+    void DrawFrame(CDirectDrawSurface* target) override;
+    // Over the title the system buttons are not the screen's to hide.
+    bool HidesSystemButtons() const override;
+    // Closing writes the settings file.
+    void OnClose() override;
     void ClickItem(int item);
     void DrawVolumeGrid(CDirectDrawSurface* target, int mouse_x, int mouse_y);
     void DrawItems(CDirectDrawSurface* target);

@@ -99,6 +99,26 @@ void CFullPageScreen::ClosePage() {
     ReleaseSurfaces();
 }
 
+int CFullPageScreen::DrawPage() {
+    if (state_ == 0) {
+        DrawFirstFrame(WorkSurfaceA());
+        FadeIn();
+        if (HidesSystemButtons()) {
+            game_.GetGameMain().HideSystemButtons(1);
+        }
+    } else if (state_ == 1) {
+        DrawFrame(BackBuffer());
+    } else if (state_ == leave_state_) {
+        OnLeave();
+        FadeBack();
+        state_ = leave_state_ + 1;
+    } else if (state_ == leave_state_ + 1) {
+        OnClose();
+        ClosePage();
+    }
+    return 1;
+}
+
 void CFullPageScreen::Abort() {
     if (!IsOpen()) {
         return;

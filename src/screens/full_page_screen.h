@@ -8,8 +8,10 @@
 //     handlers with SetHandler in the constructor.
 //   - Open: `if (!OpenPage(owner, callback, priority)) return 0;`, then its own fields, its
 //     layout table (screens::ReadLayoutTable), its pictures.
-//   - Pass 1 in state 0: draw the first frame into WorkSurfaceA(), then FadeIn(): the screen
-//     is out of the task list while the fade runs and comes back in state 1.
+//   - Pass 1: a screen with the usual four states installs DrawPage and overrides DrawFrame
+//     (and where it differs DrawFirstFrame, HidesSystemButtons, OnLeave, OnClose). A screen of
+//     its own states draws the first frame into WorkSurfaceA(), then calls FadeIn(): the
+//     screen is out of the task list while the fade runs and comes back in state 1.
 //   - Pass 0 in its running state: hover_ = HoverRow(rows, first, last); act on clicked_.
 //   - Its leave state: FadeBack() (a fade only when the owner is the game main object);
 //     the next state, run at once or after the fade, calls ClosePage().
@@ -60,6 +62,11 @@ class CFullPageScreen : public CGameTask {
     bool FadeBack();
     // Finish (the owner's callback, once) and the release of the screen's surfaces.
     void ClosePage();
+    // Pass 1 through the usual four states: state 0 draws the first frame into work surface A
+    // and fades in to it, hiding the system buttons where HidesSystemButtons says so; state 1
+    // draws each frame into the back buffer; the leave state fades back (after OnLeave) and
+    // goes to the state after it, which closes the screen (after OnClose).
+    int DrawPage();
     // Copies the back buffer into `snapshot` and cross-fades it into `picture` over `ms`,
     // calling `done` when it ends; true when the fade runs (the screen is then out of the
     // list). When it cannot run the screen simply goes on.
@@ -84,6 +91,14 @@ class CFullPageScreen : public CGameTask {
     virtual int OnRightRelease();
     // A right-button press: 1 takes the message (the default).
     virtual int OnRightPress() { return 1; }
+    // The frames DrawPage draws: the running ones, and the first (by default like the others).
+    virtual void DrawFrame(CDirectDrawSurface* /*target*/) {}
+    virtual void DrawFirstFrame(CDirectDrawSurface* target) { DrawFrame(target); }
+    // Whether DrawPage hides the system buttons as the screen fades in.
+    virtual bool HidesSystemButtons() const { return true; }
+    // What a screen does as DrawPage leaves it, before the fade back, and as it closes it.
+    virtual void OnLeave() {}
+    virtual void OnClose() {}
     // What the fade back ends on: the game's scene.
     virtual void DrawReturnScene(CDirectDrawSurface* target);
     // Frees the screen's pictures when it closes or is aborted.

@@ -62,7 +62,7 @@ bool MouseIn(int x, int y, int left, int top, int width, int height) {
 
 CHistory::CHistory(script::GameServices& game)
     : CFullPageScreen(game, "CHistory", "CHistory::【履歴】", kLeave) {
-    SetHandler(1, &CHistory::OnDraw);
+    SetHandler(1, &CHistory::DrawPage);
 }
 
 int CHistory::Open(CGameTask* owner, Callback callback) {
@@ -247,32 +247,19 @@ void CHistory::FollowScrollBar(bool tapped) {
     }
 }
 
-int CHistory::OnDraw() {
-    switch (state_) {
-        case kFadeIn:
-            RenderTextLayer();
-            DrawInto(WorkSurfaceA());
-            FadeIn();
-            game_.GetGameMain().HideSystemButtons(1);
-            break;
-        case kRun: {
-            const bool tapped = clicked_ != 0 && held_ == 0;
-            DrawInto(BackBuffer());
-            FollowScrollBar(tapped);
-            break;
-        }
-        case kLeave:
-            FadeBack();
-            StopVoices();
-            state_ = kClose;
-            break;
-        case kClose:
-            ClosePage();
-            break;
-        default:
-            break;
-    }
-    return 1;
+void CHistory::DrawFirstFrame(CDirectDrawSurface* target) {
+    RenderTextLayer();
+    DrawInto(target);
+}
+
+void CHistory::DrawFrame(CDirectDrawSurface* target) {
+    const bool tapped = clicked_ != 0 && held_ == 0;
+    DrawInto(target);
+    FollowScrollBar(tapped);
+}
+
+void CHistory::OnLeave() {
+    StopVoices();
 }
 
 int CHistory::OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {

@@ -46,7 +46,6 @@ class CHistory : public CFullPageScreen, public script::GameScreen {
     int IsDragging() const { return dragging_; }
     const SBacklogRow& GetRow(int r) const { return rows_[r]; }
 
-    int OnDraw();
     int OnMessage(WindowHandle window, uint32_t message, uintptr_t wparam,
                   intptr_t lparam) override;
 
@@ -54,6 +53,10 @@ class CHistory : public CFullPageScreen, public script::GameScreen {
     // Renders the entries from the index down into the text layer and notes their rows.
     void RenderTextLayer();
     void DrawInto(CDirectDrawSurface* target);
+    // The first frame renders the text layer; each running frame follows the scroll bar.
+    void DrawFirstFrame(CDirectDrawSurface* target) override;
+    void DrawFrame(CDirectDrawSurface* target) override;
+    void OnLeave() override;
     // The scroll bar's track and thumb under a held button move the index; `tapped` is a
     // click of this frame whose button is up again.
     void FollowScrollBar(bool tapped);

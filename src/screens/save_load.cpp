@@ -51,7 +51,7 @@ CSaveLoad::CSaveLoad(script::GameServices& game, script::YesNoBox& yes_no,
       yes_no_(yes_no),
       request_close_(std::move(request_close)) {
     SetHandler(0, &CSaveLoad::OnUpdate);
-    SetHandler(1, &CSaveLoad::OnDraw);
+    SetHandler(1, &CSaveLoad::DrawPage);
 }
 
 void CSaveLoad::Open(int mode, CGameTask* owner, Callback callback) {
@@ -187,33 +187,15 @@ void CSaveLoad::CarryOutAnswer() {
     }
 }
 
-int CSaveLoad::OnDraw() {
-    CGameMain& game = game_.GetGameMain();
-    switch (state_) {
-        case kFadeIn:
-            Draw(WorkSurfaceA());
-            FadeIn();
-            game.HideSystemButtons(1);
-            break;
-        case kRun:
-            Draw(BackBuffer());
-            break;
-        case kLeave:
-            game.SetWeatherVisible(1);
-            FadeBack();
-            state_ = kClose;
-            break;
-        case kClose:
-            game.ClearSaveScreenFlag();
-            ClosePage();
-            break;
-        default:
-            break;
-    }
-    return 1;
+void CSaveLoad::OnLeave() {
+    game_.GetGameMain().SetWeatherVisible(1);
 }
 
-void CSaveLoad::Draw(CDirectDrawSurface* target) {
+void CSaveLoad::OnClose() {
+    game_.GetGameMain().ClearSaveScreenFlag();
+}
+
+void CSaveLoad::DrawFrame(CDirectDrawSurface* target) {
     int mouse_x = 0;
     int mouse_y = 0;
     GetDrawingMousePos(&mouse_x, &mouse_y);

@@ -59,12 +59,14 @@ class CSaveLoad : public CFullPageScreen {
     const SLayoutRow& GetRow(int row) const { return layout_[row]; }
 
     int OnUpdate();
-    int OnDraw();
 
   private:
     void RenderPage();
     void CarryOutAnswer();
-    void Draw(CDirectDrawSurface* target);
+    void DrawFrame(CDirectDrawSurface* target) override;
+    // The weather shows again in the scene the screen fades back to.
+    void OnLeave() override;
+    void OnClose() override;
     void DrawSlots(CDirectDrawSurface* target, int mouse_x, int mouse_y);
     void Ask(int type, int question);
     bool CurrentFileExists() const;

@@ -41,7 +41,7 @@ void DrawFaded(CDirectDrawSurface* target, CDirectDrawSurface& picture, SCardPos
 
 CTarot::CTarot(script::GameServices& game, script::YesNoBox& yes_no)
     : CFullPageScreen(game, "CTarot", "CTarot::【コンフィグ】", kLeave), yes_no_(yes_no) {
-    SetHandler(1, &CTarot::OnDraw);
+    SetHandler(1, &CTarot::DrawPage);
 }
 
 void CTarot::Shuffle(int32_t (&order)[kCards]) {
@@ -188,7 +188,7 @@ void CTarot::DrawCards(CDirectDrawSurface* target) {
     }
 }
 
-void CTarot::DrawInto(CDirectDrawSurface* target) {
+void CTarot::DrawFrame(CDirectDrawSurface* target) {
     target->Blt(0, 0, kWidth, kHeight, &background_, 0, 0, 0);
     target->AddDirtyRect(0, 0, kWidth, kHeight);
     if (UpdateSelection()) {
@@ -200,27 +200,4 @@ void CTarot::DrawInto(CDirectDrawSurface* target) {
         asked_ = true;
     }
     clicked_ = 0;
-}
-
-int CTarot::OnDraw() {
-    switch (state_) {
-        case kFadeIn:
-            DrawInto(WorkSurfaceA());
-            FadeIn();
-            game_.GetGameMain().HideSystemButtons(1);
-            break;
-        case kRun:
-            DrawInto(BackBuffer());
-            break;
-        case kLeave:
-            FadeBack();
-            state_ = kClose;
-            break;
-        case kClose:
-            ClosePage();
-            break;
-        default:
-            break;
-    }
-    return 1;
 }

@@ -41,8 +41,6 @@ class CTarot : public CFullPageScreen, public script::GameScreen {
     int GetPictureFade() const { return picture_fade_; }
     int GetSlotAt(int position) const { return order_[position]; }
 
-    int OnDraw();
-
   private:
     void LoadCards();
     // The first position whose card lies under the mouse and can be picked; -1 for none.
@@ -52,7 +50,7 @@ class CTarot : public CFullPageScreen, public script::GameScreen {
     bool UpdateSelection();
     void DrawNames(CDirectDrawSurface* target);
     void DrawCards(CDirectDrawSurface* target);
-    void DrawInto(CDirectDrawSurface* target);
+    void DrawFrame(CDirectDrawSurface* target) override;
     void ReleaseSurfaces() override;
     // A right click neither leaves the pick nor reaches anything under it.
     int OnRightRelease() override { return 1; }
