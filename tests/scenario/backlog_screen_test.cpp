@@ -8,16 +8,14 @@
 
 #include "../graphics/png_fixture.h"
 #include "../sound/sound_device_fixture.h"
-#include "game_fixture.h"
-#include "graphics/direct_draw_manager.h"
+#include "full_screen_fixture.h"
 #include "lib/lib_scrambler.h"
-#include "screen_input.h"
 #include "screens/history.h"
 #include "sound_rig.h"
 
 namespace {
 
-using testing_support::GameScenario;
+using testing_support::FullScreenScenario;
 using testing_support::MoveMouseOverScreens;
 using testing_support::SendToScreens;
 using testing_support::SoundRig;
@@ -33,10 +31,9 @@ constexpr char kPages[] =
     "<SoundPlay 4,a.wav,OFF,0><SoundPlay 6,b.wav,OFF,0>【葵】一つ目<KW><WinClear>"
     "二つ目<KW><WinClear>【旅人】三つ目<KW><WinClear>四つ目<KW>";
 
-class BacklogScreenTest : protected SoundRig, public GameScenario {
+class BacklogScreenTest : protected SoundRig, public FullScreenScenario {
   protected:
     BacklogScreenTest() {
-        GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat8888);
         app_.GetSoundManager().Init(nullptr);
         const std::vector<uint8_t> voice =
             testing_support::MakeWave(1, 22050, std::vector<int16_t>(22050, 900));
@@ -56,15 +53,10 @@ class BacklogScreenTest : protected SoundRig, public GameScenario {
                            core::kLibTableKey);
         AddFile(core::kLibraryArchive, "system2.lib", keys);
     }
-    ~BacklogScreenTest() override { GetDirectDrawManager().SetPixelFormatCode(saved_format_); }
-
     // Plays the pages, each shown at once and ended by a click, up to the fourth.
     void PlayPages(const std::string& script = kPages) {
         MoveMouse(0, 0);
-        StartGameOnScreen(script);
-        // The work surfaces the screens' fades run between.
-        app_.GetWorkSurfaceA().CreateCompatible(1024, 768, kSurfaceSystemMemory);
-        app_.GetWorkSurfaceB().CreateCompatible(1024, 768, kSurfaceSystemMemory);
+        StartWithFadeSurfaces(script);
         ReadPages();
     }
     // Each page shown at once and ended by a click, until three are in the log.
@@ -77,16 +69,10 @@ class BacklogScreenTest : protected SoundRig, public GameScenario {
         }
     }
 
-    bool IsRunning() {
-        return app_.GetTaskList().Contains(&history_) && history_.GetKill() == 0 &&
-               history_.GetState() == CHistory::kRun;
-    }
+    bool IsRunning() { return Shown(history_); }
     // Frames until the fade in has ended and the screen runs.
     void SettleIn() {
-        for (int frames = 0; frames < 30 && !IsRunning(); ++frames) {
-            Frame();
-        }
-        ASSERT_TRUE(IsRunning()) << "the back log never ran";
+        ASSERT_TRUE(RunUntil([&] { return IsRunning(); }, 30)) << "the back log never ran";
     }
     void OpenLog() {
         ASSERT_EQ(game_->OpenBacklog(), 1);
@@ -98,22 +84,13 @@ class BacklogScreenTest : protected SoundRig, public GameScenario {
             Frame();
         }
     }
-    void ClickAt(int x, int y) {
+    // The mouse moves to (x, y) and clicks within the same frame.
+    void MoveAndClick(int x, int y) {
         MoveMouseOverScreens(x, y);
-        SendToScreens(platform::WM_LBUTTONDOWN);
-        SendToScreens(platform::WM_LBUTTONUP);
-        Frame();
-    }
-    uint32_t ScreenPixel(int x, int y) {
-        CDirectDrawSurface* screen = app_.GetDraw().GetBackBuffer();
-        const uint8_t* p = screen->Lock() + y * screen->GetPitch() + x * 4;
-        const uint32_t rgb = (p[2] << 16) | (p[1] << 8) | p[0];
-        screen->Unlock();
-        return rgb;
+        ClickHere();
     }
 
     CHistory& history_ = app_.GetHistory();
-    const SurfaceFormat saved_format_ = GetDirectDrawManager().GetPixelFormatCode();
 };
 
 TEST_F(BacklogScreenTest, OpensOnTheNewestEntryAndEachInputScrollsOrLeaves) {
@@ -254,7 +231,7 @@ TEST_F(BacklogScreenTest, AFullRingStartsAtTheOldestEntryItKeeps) {
     Frame();
     EXPECT_EQ(history_.IsDragging(), 0);
     // A tap on the track, pressed and released within one frame, moves there too.
-    ClickAt(kRightEdge - 20, 39);
+    MoveAndClick(kRightEdge - 20, 39);
     EXPECT_EQ(history_.GetIndex(), 0);
     EXPECT_EQ(history_.IsDragging(), 0);
 }
@@ -272,7 +249,7 @@ TEST_F(BacklogScreenTest, AVoiceButtonPlaysItsPageVoicesAndLeavingStopsThem) {
     EXPECT_STREQ(voiced.voices[2], "b.wav");
     EXPECT_EQ(history_.GetRow(1).voice_x, 0);
     // The button answers over 20 x 20 pixels from its corner.
-    ClickAt(voiced.voice_x + 20, voiced.voice_y + 20);
+    MoveAndClick(voiced.voice_x + 20, voiced.voice_y + 20);
     for (int channel = 4; channel <= 17; ++channel) {
         SCOPED_TRACE(channel);
         EXPECT_EQ(game_->GetScreenChannel(channel)->IsPlaying(), channel == 4 || channel == 6);

@@ -11,15 +11,13 @@
 #include "../graphics/png_fixture.h"
 #include "../support/bmp_bytes.h"
 #include "core/random.h"
-#include "game_fixture.h"
-#include "graphics/direct_draw_manager.h"
-#include "screen_input.h"
+#include "full_screen_fixture.h"
 #include "screens/tarot.h"
 #include "screens/yes_no_manager.h"
 
 namespace {
 
-using testing_support::GameScenario;
+using testing_support::FullScreenScenario;
 using testing_support::MoveMouseOverScreens;
 using testing_support::SendToScreens;
 
@@ -41,10 +39,9 @@ std::string Bytes(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-class TarotTest : public GameScenario {
+class TarotTest : public FullScreenScenario {
   protected:
     TarotTest() {
-        GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat8888);
         using testing_support::MakeBmp;
         AddFile(core::kPictureArchive, "sys_trtbg.bmp", Bytes(MakeBmp(1024, 768, 24, false)));
         AddFile(core::kPictureArchive, "tarot_r99.bmp", Bytes(MakeBmp(100, 150, 32, false)));
@@ -60,27 +57,16 @@ class TarotTest : public GameScenario {
         AddFile(core::kPictureArchive, "tarot_s99.bmp", Bytes(MakeBmp(200, 300, 24, false)));
         AddFile(core::kPictureArchive, "pic.png", graphics_test::SolidPng(8, 8, 1, 2, 3));
     }
-    ~TarotTest() override { GetDirectDrawManager().SetPixelFormatCode(saved_format_); }
-
     // Plays `before`, the six slots and "TarotRun", with confirmations on or off.
     void Play(int confirm, const std::string& before = "") {
         MoveMouse(0, 0);
-        StartGameOnScreen(before + kSlots + "<TarotRun><Jump after>" + kBranches);
-        // The work surfaces the screens' fades run between.
-        app_.GetWorkSurfaceA().CreateCompatible(1024, 768, kSurfaceSystemMemory);
-        app_.GetWorkSurfaceB().CreateCompatible(1024, 768, kSurfaceSystemMemory);
+        StartWithFadeSurfaces(before + kSlots + "<TarotRun><Jump after>" + kBranches);
         game_->GetSettings()[SGameSettings::kConfirm] = confirm;
         game_->GetSettings()[SGameSettings::kTextSpeed] = 9;
     }
-    bool IsRunning() {
-        return app_.GetTaskList().Contains(&tarot_) && tarot_.GetKill() == 0 &&
-               tarot_.GetState() == CTarot::kRun;
-    }
+    bool IsRunning() { return Shown(tarot_); }
     void SettleIn() {
-        for (int frames = 0; frames < 40 && !IsRunning(); ++frames) {
-            Frame();
-        }
-        ASSERT_TRUE(IsRunning()) << "the tarot pick never ran";
+        ASSERT_TRUE(RunUntil([&] { return IsRunning(); }, 40)) << "the tarot pick never ran";
     }
     // Frames until the game runs again after the fade back.
     void SettleOut() {
@@ -104,11 +90,6 @@ class TarotTest : public GameScenario {
         MoveMouseOverScreens(kCardX[k] + 50, kCardY[k] + 75);
         Frame();
     }
-    void ClickHere() {
-        SendToScreens(platform::WM_LBUTTONDOWN);
-        SendToScreens(platform::WM_LBUTTONUP);
-        Frame();
-    }
     // The text of the page the game stopped on.
     std::string PageText() {
         std::string text;
@@ -121,7 +102,6 @@ class TarotTest : public GameScenario {
 
     CTarot& tarot_ = app_.GetTarot();
     CYesNoManager& yes_no_ = app_.GetYesNo();
-    const SurfaceFormat saved_format_ = GetDirectDrawManager().GetPixelFormatCode();
 };
 
 TEST(TarotShuffle, EverySlotLandsAtOnePositionAndSeedsGiveDifferentOrders) {
