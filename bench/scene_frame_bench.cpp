@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "../tests/support/bmp_bytes.h"
+#include "../tests/support/memory_files.h"
 #include "core/engine_globals.h"
 #include "core/engine_host.h"
-#include "core/error_log.h"
 #include "core/message_dispatcher.h"
 #include "core/random.h"
 #include "core/task_list.h"
@@ -27,11 +27,9 @@
 #include "effects/easy_snow.h"
 #include "frame_bench.h"
 #include "graphics/blend_tables.h"
-#include "graphics/dib.h"
 #include "graphics/direct_draw_manager.h"
 #include "graphics/effect_tables.h"
 #include "graphics/sprite_anime.h"
-#include "graphics/sprite_files.h"
 #include "memcpy_reference.h"
 #include "script/game_services.h"
 #include "script/object_control.h"
@@ -43,32 +41,13 @@ using bench::kHeight;
 using bench::kWidth;
 
 // The layers' pictures are made here; a picture loaded by name is read from the work folder.
-class NoFiles : public script::FileService, public graphics::SpriteFiles {
+class BenchFiles final : public testing_support::MemoryFiles {
   public:
-    int LoadFile(const char*, int, uint8_t**, uint32_t*) override { return 0; }
-    int FreeBuffer(uint8_t**) override { return 1; }
-    int FileExists(const char*, int) override { return 0; }
-    int IsArchiveMode() const override { return 1; }
     int LoadSurface(const char* name, CDirectDrawSurface* surface, CArcFile*) override {
         surface->Release();
         surface->Load(name, nullptr);
         return 1;
     }
-    int LoadDib(const char*, CDIB* image, CArcFile*) override {
-        image->Release();
-        return 1;
-    }
-    int LoadAlphaMap(const char*, CAlphaMap*, CArcFile*) override { return 1; }
-    const std::string& GetInstallFolder() const override { return folder_; }
-    int MakeInstallPath(const char*, int, char*) const override { return 0; }
-    const std::string& GetWriteFolder() const override { return folder_; }
-    int MakeWritePath(const char*, int, char*) const override { return 0; }
-    int MakeFolder(const char*) const override { return 0; }
-    CErrorLog& GetErrorLog() override { return log_; }
-
-  private:
-    std::string folder_;
-    CErrorLog log_;
 };
 
 // A picture of random pixels; with alpha, a character's shape: opaque inside an ellipse,
@@ -112,7 +91,7 @@ void LoadBackground(CObjectSurface& background) {
 }
 
 struct Scene {
-    NoFiles files;
+    BenchFiles files;
     CSpriteAnime sprites{files};
     CObjectControl objects;
     CObjectSurface background{files, sprites};
