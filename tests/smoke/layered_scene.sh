@@ -5,9 +5,9 @@
 # then clicks to the snow and to the leaves and shoots each. The scene must show the sky and
 # a character, the weather must move, and each click must change it.
 # The screenshots are kept in OUTPUT-FOLDER as scene_rain.png, scene_snow.png, scene_leaf.png.
-# Usage: layered_scene.sh PROGRAM ARCHIVE-TOOL INSTALL-FILE STAGED-SCRIPTS OUTPUT-FOLDER
+# Usage: layered_scene.sh PROGRAM ARCHIVE-TOOL STAGED-SCRIPTS INSTALL-FILE OUTPUT-FOLDER
 set -u
-program=$1 archive_tool=$2 install_file=$3 staged=$4 output=$5
+program=$1 archive_tool=$2 staged=$3 install_file=$4 output=$5
 . "$(dirname "$0")/private_display.sh"
 prepare_play "$install_file"
 
