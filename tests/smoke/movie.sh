@@ -3,7 +3,8 @@
 # clicks through the pages until the movie covers the screen, takes two screenshots half a
 # second apart (the picture must be colourful and moving), clicks to skip it, and checks that
 # the movie is gone and the game goes on. The install folder must be unchanged afterwards, and
-# the sound written to a file (SDL's disk output) must hold the movie's 440 Hz tone.
+# the sound written to a file (SDL's disk output) must hold the movie's 440 Hz tone where the
+# movie showed.
 # The screenshots are kept in OUTPUT-FOLDER as movie_1.png, movie_2.png and movie_after.png.
 # Usage: movie.sh PROGRAM INSTALL-FILE OUTPUT-FOLDER
 set -u
@@ -55,22 +56,15 @@ cp "$workdir/after.png" "$output/movie_after.png"
 [ "$gone" -eq 0 ] || { echo "a click did not skip the movie"; exit 1; }
 expect_running
 [ "$(listing)" = "$before" ] || { echo "the movie folder changed"; exit 1; }
-# Half a second of the left channel while the movie showed. The disk output is paced by the
-# wall clock but falls behind it on a loaded machine, never ahead: the tone is looked for from
-# the movie's wall time back towards the start, a quarter of a second at a time.
-tone_at() {  # prints "RMS FREQUENCY" of the half second at $1 s
-    local sound
-    sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 trim "$1" 0.5 stat 2>&1)
-    echo "$(echo "$sound" | sed -n 's/^RMS *amplitude: *//p') $(echo "$sound" | sed -n 's/^Rough *frequency: *//p')"
-}
-heard=
-for at in $(seq "$movie_at" -0.25 0); do
-    read -r rms frequency <<<"$(tone_at "$at")"
-    if awk -v r="$rms" -v f="$frequency" 'BEGIN { exit !(r > 0.03 && f > 400 && f < 480) }'; then
-        heard=$at
-        break
-    fi
-done
-echo "sound: RMS amplitude $rms, rough frequency $frequency Hz at $at s (the movie showed at $movie_at s)"
-[ -n "$heard" ] || { echo "the movie's tone is not in the sound"; exit 1; }
+# The quarter second of the left channel from where the mix was when the movie was seen: the
+# movie's sound began at or before that place (the mix carries the movie's sound from the
+# moment its picture shows), and the skip came at least half a second of wall time later, so
+# this quarter second is the movie's own, with the music stopped. The game's music (220 and
+# 330 Hz) and voices are not 440 Hz, so only the movie's tone passes.
+sound=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$workdir/sound.raw" -n remix 1 trim "$movie_at" 0.25 stat 2>&1)
+rms=$(echo "$sound" | sed -n 's/^RMS *amplitude: *//p')
+frequency=$(echo "$sound" | sed -n 's/^Rough *frequency: *//p')
+echo "sound: RMS amplitude $rms, rough frequency $frequency Hz at $movie_at s, where the movie showed"
+awk -v r="$rms" -v f="$frequency" 'BEGIN { exit !(r > 0.03 && f > 420 && f < 460) }' ||
+    { echo "the movie's tone is not in the sound where the movie showed"; exit 1; }
 echo ok
