@@ -33,20 +33,7 @@ struct Scene {
             d[i] = static_cast<uint8_t>(random());
             s[i] = static_cast<uint8_t>(random());
         }
-        CAlphaMap& alpha = src.GetAlphaMap();
-        premultiplied.resize(size_t(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const int band = (x / 64 + y / 48) % 4;  // transparent, opaque, soft, edge
-                const uint8_t a = band == 0 ? 0 : band == 1 ? 255 : band == 2 ? 128 : x % 256;
-                alpha.GetRow(y)[x] = a;
-                uint32_t p;
-                std::memcpy(&p, s + (size_t(y) * kWidth + x) * 4, 4);
-                const uint32_t r = (p >> 16 & 0xFF) * a / 255, g = (p >> 8 & 0xFF) * a / 255,
-                               b = (p & 0xFF) * a / 255;
-                premultiplied[size_t(y) * kWidth + x] = uint32_t{a} << 24 | r << 16 | g << 8 | b;
-            }
-        }
+        bench::GiveBandedAlpha(src, premultiplied);
         // Colour-key copies meet a key in about a quarter of the pixels.
         for (int y = 0; y < kHeight; y += 2) {
             src.FillRect(0, y, kWidth / 2, 1, 0, 255, 0);

@@ -41,22 +41,12 @@ struct Scene {
             pb[i] = 0xFF;
         }
         map.Create(kWidth, kHeight);
-        CAlphaMap& alpha = sprite.GetAlphaMap();
-        premultiplied.resize(size_t(kWidth) * kHeight);
-        const uint8_t* s = sprite.Lock();
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 map.GetRow(y)[x] = static_cast<uint8_t>((x + y) & 255);
-                const int band = (x / 64 + y / 48) % 4;  // transparent, opaque, soft, edge
-                const uint8_t v = band == 0 ? 0 : band == 1 ? 255 : band == 2 ? 128 : x % 256;
-                alpha.GetRow(y)[x] = v;
-                uint32_t p;
-                std::memcpy(&p, s + (size_t(y) * kWidth + x) * 4, 4);
-                const uint32_t r = (p >> 16 & 0xFF) * v / 255, g = (p >> 8 & 0xFF) * v / 255,
-                               bl = (p & 0xFF) * v / 255;
-                premultiplied[size_t(y) * kWidth + x] = uint32_t{v} << 24 | r << 16 | g << 8 | bl;
             }
         }
+        bench::GiveBandedAlpha(sprite, premultiplied);
     }
 
     pixman_image_t* Image(pixman_format_code_t format, void* bits) {
