@@ -66,7 +66,7 @@ CConfig::CConfig(script::GameServices& game, std::function<void()> request_close
     : CFullPageScreen(game, "CConfig", "CConfig::【コンフィグ】", kLeave),
       request_close_(std::move(request_close)) {
     SetHandler(0, &CConfig::OnUpdate);
-    SetHandler(1, &CConfig::DrawPage);
+    SetHandler(1, &CConfig::RunPage);
 }
 
 int CConfig::CopyIndex(int word) {

@@ -99,7 +99,7 @@ void CFullPageScreen::ClosePage() {
     ReleaseSurfaces();
 }
 
-int CFullPageScreen::DrawPage() {
+int CFullPageScreen::RunPage() {
     if (state_ == 0) {
         DrawFirstFrame(WorkSurfaceA());
         FadeIn();

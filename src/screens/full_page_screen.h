@@ -8,7 +8,7 @@
 //     handlers with SetHandler in the constructor.
 //   - Open: `if (!OpenPage(owner, callback, priority)) return 0;`, then its own fields, its
 //     layout table (screens::ReadLayoutTable), its pictures.
-//   - Pass 1: a screen with the usual four states installs DrawPage and overrides DrawFrame
+//   - Pass 1: a screen with the usual four states installs RunPage and overrides DrawFrame
 //     (and where it differs DrawFirstFrame, HidesSystemButtons, OnLeave, OnClose). A screen of
 //     its own states draws the first frame into WorkSurfaceA(), then calls FadeIn(): the
 //     screen is out of the task list while the fade runs and comes back in state 1.
@@ -39,6 +39,8 @@ class CFullPageScreen : public CGameTask {
     bool IsOpen() const;
 
     int GetState() const { return state_; }
+    // The state a right-button release sets; the state after it closes the screen.
+    int GetLeaveState() const { return leave_state_; }
     int GetHover() const { return hover_; }
 
     // The click rules of the full-page screens (the yes/no box on top takes the clicks).
@@ -66,7 +68,7 @@ class CFullPageScreen : public CGameTask {
     // and fades in to it, hiding the system buttons where HidesSystemButtons says so; state 1
     // draws each frame into the back buffer; the leave state fades back (after OnLeave) and
     // goes to the state after it, which closes the screen (after OnClose).
-    int DrawPage();
+    int RunPage();
     // Copies the back buffer into `snapshot` and cross-fades it into `picture` over `ms`,
     // calling `done` when it ends; true when the fade runs (the screen is then out of the
     // list). When it cannot run the screen simply goes on.
@@ -91,12 +93,12 @@ class CFullPageScreen : public CGameTask {
     virtual int OnRightRelease();
     // A right-button press: 1 takes the message (the default).
     virtual int OnRightPress() { return 1; }
-    // The frames DrawPage draws: the running ones, and the first (by default like the others).
+    // The frames RunPage draws: the running ones, and the first (by default like the others).
     virtual void DrawFrame(CDirectDrawSurface* /*target*/) {}
     virtual void DrawFirstFrame(CDirectDrawSurface* target) { DrawFrame(target); }
-    // Whether DrawPage hides the system buttons as the screen fades in.
+    // Whether RunPage hides the system buttons as the screen fades in.
     virtual bool HidesSystemButtons() const { return true; }
-    // What a screen does as DrawPage leaves it, before the fade back, and as it closes it.
+    // What a screen does as RunPage leaves it, before the fade back, and as it closes it.
     virtual void OnLeave() {}
     virtual void OnClose() {}
     // What the fade back ends on: the game's scene.

@@ -62,7 +62,7 @@ bool MouseIn(int x, int y, int left, int top, int width, int height) {
 
 CHistory::CHistory(script::GameServices& game)
     : CFullPageScreen(game, "CHistory", "CHistory::【履歴】", kLeave) {
-    SetHandler(1, &CHistory::DrawPage);
+    SetHandler(1, &CHistory::RunPage);
 }
 
 int CHistory::Open(CGameTask* owner, Callback callback) {

@@ -2,6 +2,7 @@
 
 #include "graphics/direct_draw_surface.h"
 #include "screens/layout_row.h"
+#include "screens/title.h"
 #include "script/game_main.h"
 
 CModeExtra::CModeExtra(script::GameServices& game, CVariableManager& variables, CTitle& title,
@@ -16,6 +17,26 @@ int CModeExtra::OnScriptReturn() {
 
 void CModeExtra::FadeInFromScenario() {
     FadeIn(static_cast<Callback>(&CModeExtra::OnScriptReturn));
+}
+
+int CModeExtra::RunMode() {
+    if (state_ == 0) {
+        DrawFirstFrame(WorkSurfaceA());
+        FadeInFromScenario();
+    } else if (state_ == 1) {
+        DrawFrame(BackBuffer());
+    } else if (state_ == GetLeaveState()) {
+        OnLeave();
+        state_ = GetLeaveState() + 1;
+    } else if (state_ == GetLeaveState() + 1) {
+        ClosePage();
+        ReturnToTitle();
+    }
+    return 1;
+}
+
+void CModeExtra::ReturnToTitle() {
+    title_.Open(2);
 }
 
 void CModeExtra::StartScenario(const char* script, int scene_mode) {

@@ -24,6 +24,13 @@ class CModeExtra : public CFullPageScreen {
     void StartScenario(const char* script, int scene_mode);
     // Fades in with OnScriptReturn.
     void FadeInFromScenario();
+    // Pass 1 through the usual four states of a mode: state 0 draws the first frame into work
+    // surface A (DrawFirstFrame) and fades in with OnScriptReturn; state 1 draws each frame
+    // into the back buffer (DrawFrame); the leave state, after OnLeave, goes to the state
+    // after it, which closes the mode and then calls ReturnToTitle.
+    int RunMode();
+    // What a mode opens once it has closed: the title's extra page.
+    virtual void ReturnToTitle();
     // Draws the row in its state unless the state's block is not given (source x -1).
     void DrawGivenRow(CDirectDrawSurface* target, CDirectDrawSurface* sheet, const SLayoutRow* rows,
                       int row, bool forced) const;

@@ -127,23 +127,6 @@ void CModeRemix::Drag() {
 
 int CModeRemix::OnDraw() {
     switch (state_) {
-        case kFadeIn:
-            // The collection covers only its own area: outside it the fade keeps the screen.
-            WorkSurfaceA()->Blt(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight,
-                                BackBuffer(), 0, 0, 0);
-            Draw(WorkSurfaceA());
-            FadeInFromScenario();
-            break;
-        case kRun:
-            Draw(BackBuffer());
-            break;
-        case kLeave:
-            state_ = kClose;
-            break;
-        case kClose:
-            ClosePage();
-            title_.Open(2);
-            break;
         case kLeaveToMain:
             state_ = kCloseToMain;
             break;
@@ -154,12 +137,18 @@ int CModeRemix::OnDraw() {
             title_.Open(1);
             break;
         default:
-            break;
+            return RunMode();
     }
     return 1;
 }
 
-void CModeRemix::Draw(CDirectDrawSurface* target) {
+void CModeRemix::DrawFirstFrame(CDirectDrawSurface* target) {
+    // The collection covers only its own area: outside it the fade keeps the screen.
+    target->Blt(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight, BackBuffer(), 0, 0, 0);
+    DrawFrame(target);
+}
+
+void CModeRemix::DrawFrame(CDirectDrawSurface* target) {
     target->Blt(0, 0, kAreaWidth, kAreaHeight, &background_, 0, 0, 0);
     target->AddDirtyRect(0, 0, kAreaWidth, kAreaHeight);
     for (int row = kUpRow; row <= kExtraPageRow; ++row) {

@@ -43,6 +43,7 @@ class CModeRemix : public CModeExtra {
     int Open(CGameTask* owner, Callback callback, int reset);
 
     int OnUpdate();
+    // The way to the title's main page; the other states are the modes' own.
     int OnDraw();
 
     int GetFound() const { return found_; }
@@ -56,7 +57,8 @@ class CModeRemix : public CModeExtra {
 
   private:
     bool IsFound(int n) const;
-    void Draw(CDirectDrawSurface* target);
+    void DrawFirstFrame(CDirectDrawSurface* target) override;
+    void DrawFrame(CDirectDrawSurface* target) override;
     void DrawItem(CDirectDrawSurface* target, int i);
     void DrawFoundCount(CDirectDrawSurface* target);
     void ActOnClick();

@@ -41,7 +41,7 @@ CModeScene::CModeScene(script::GameServices& game, CVariableManager& variables, 
     : CExtraGallery(game, variables, title, "CModeScene", "CModeScene::【[おまけ]ＣＧモード】",
                     kLeave, kShape) {
     SetHandler(0, &CModeScene::OnUpdate);
-    SetHandler(1, &CModeScene::OnDraw);
+    SetHandler(1, &CModeScene::RunMode);
 }
 
 int CModeScene::Open(CGameTask* owner, Callback callback, int reset) {
@@ -90,28 +90,14 @@ int CModeScene::OnUpdate() {
     return 1;
 }
 
-int CModeScene::OnDraw() {
-    switch (state_) {
-        case kFadeIn:
-            // The title's music, looping as the title plays it.
-            if (!Game().IsScreenSoundPlaying(0)) {
-                Game().PlayScreenSound(0, kTitleMusic, 1, 0);
-            }
-            DrawPage(WorkSurfaceA());
-            FadeInFromScenario();
-            break;
-        case kPage:
-            DrawPage(BackBuffer());
-            break;
-        case kLeave:
-            state_ = kClose;
-            break;
-        case kClose:
-            ClosePage();
-            title_.Open(2);
-            break;
-        default:
-            break;
+void CModeScene::DrawFirstFrame(CDirectDrawSurface* target) {
+    // The title's music, looping as the title plays it.
+    if (!Game().IsScreenSoundPlaying(0)) {
+        Game().PlayScreenSound(0, kTitleMusic, 1, 0);
     }
-    return 1;
+    DrawPage(target);
+}
+
+void CModeScene::DrawFrame(CDirectDrawSurface* target) {
+    DrawPage(target);
 }

@@ -26,7 +26,6 @@ class CModeScene : public CExtraGallery {
     int Open(CGameTask* owner, Callback callback, int reset);
 
     int OnUpdate();
-    int OnDraw();
 
     const List& GetList() const { return *list_; }
 
@@ -35,6 +34,9 @@ class CModeScene : public CExtraGallery {
     const char* EntryTitle(int e) const override;
     bool IsUnlocked(int e) const override;
     void PlayEntry(int e) override;
+    // The first frame starts the title's music when none plays.
+    void DrawFirstFrame(CDirectDrawSurface* target) override;
+    void DrawFrame(CDirectDrawSurface* target) override;
 
   private:
     std::unique_ptr<List> list_ = std::make_unique<List>();

@@ -24,7 +24,7 @@ CModeSound::CModeSound(script::GameServices& game, CVariableManager& variables, 
     : CModeExtra(game, variables, title, "CModeSound", "CModeSound::【[おまけ]サウンドモード】",
                  kLeave) {
     SetHandler(0, &CModeSound::OnUpdate);
-    SetHandler(1, &CModeSound::OnDraw);
+    SetHandler(1, &CModeSound::RunMode);
 }
 
 int CModeSound::Open(CGameTask* owner, Callback callback) {
@@ -62,34 +62,19 @@ int CModeSound::OnUpdate() {
     return 1;
 }
 
-int CModeSound::OnDraw() {
-    switch (state_) {
-        case kFadeIn:
-            Draw(WorkSurfaceA());
-            FadeInFromScenario();
-            break;
-        case kRun:
-            Draw(BackBuffer());
-            break;
-        case kLeave:
-            for (int channel = 4; channel <= 8; ++channel) {
-                Game().StopScreenSound(channel, 0);
-            }
-            state_ = kClose;
-            break;
-        case kClose:
-            ClosePage();
-            Game().StopScreenSound(kMusicChannel, 0);
-            Game().PlayScreenSound(kTitleMusicChannel, kTitleMusic, 1, 0);
-            title_.Open(2);
-            break;
-        default:
-            break;
+void CModeSound::OnLeave() {
+    for (int channel = 4; channel <= 8; ++channel) {
+        Game().StopScreenSound(channel, 0);
     }
-    return 1;
 }
 
-void CModeSound::Draw(CDirectDrawSurface* target) {
+void CModeSound::ReturnToTitle() {
+    Game().StopScreenSound(kMusicChannel, 0);
+    Game().PlayScreenSound(kTitleMusicChannel, kTitleMusic, 1, 0);
+    title_.Open(2);
+}
+
+void CModeSound::DrawFrame(CDirectDrawSurface* target) {
     CopyScreen(target, &background_);
     DrawRow(target, &parts_, layout_, kStopRow, false);
     DrawRow(target, &parts_, layout_, kPauseRow, false);

@@ -37,7 +37,6 @@ class CModeSound : public CModeExtra {
     int Open(CGameTask* owner, Callback callback);
 
     int OnUpdate();
-    int OnDraw();
 
     int GetCurrentTrack() const { return current_; }
     int GetLoop() const { return loop_; }
@@ -46,9 +45,12 @@ class CModeSound : public CModeExtra {
   protected:
     int OnRightRelease() override;
     void ReleaseSurfaces() override;
+    // Leaving stops the track's sounds; the title's music plays again as it opens.
+    void OnLeave() override;
+    void ReturnToTitle() override;
 
   private:
-    void Draw(CDirectDrawSurface* target);
+    void DrawFrame(CDirectDrawSurface* target) override;
     void ActOnClick();
     void PlayCurrent();
     void ReadTracks();

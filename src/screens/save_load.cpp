@@ -51,7 +51,7 @@ CSaveLoad::CSaveLoad(script::GameServices& game, script::YesNoBox& yes_no,
       yes_no_(yes_no),
       request_close_(std::move(request_close)) {
     SetHandler(0, &CSaveLoad::OnUpdate);
-    SetHandler(1, &CSaveLoad::DrawPage);
+    SetHandler(1, &CSaveLoad::RunPage);
 }
 
 void CSaveLoad::Open(int mode, CGameTask* owner, Callback callback) {

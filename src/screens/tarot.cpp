@@ -41,7 +41,7 @@ void DrawFaded(CDirectDrawSurface* target, CDirectDrawSurface& picture, SCardPos
 
 CTarot::CTarot(script::GameServices& game, script::YesNoBox& yes_no)
     : CFullPageScreen(game, "CTarot", "CTarot::【コンフィグ】", kLeave), yes_no_(yes_no) {
-    SetHandler(1, &CTarot::DrawPage);
+    SetHandler(1, &CTarot::RunPage);
 }
 
 void CTarot::Shuffle(int32_t (&order)[kCards]) {
