@@ -1,4 +1,5 @@
-// A save file of the sample game's first scene (its thumbnail, layers, windows and variables):
+// A save file of the sample game's first scene on a screen as the program's window gives it
+// (its thumbnail, layers, windows and variables):
 // one save, written and flushed to disk, beside one write and fsync of the same bytes in the
 // same folder; one load beside reading the file, and the load's parse of the bytes alone.
 #include <benchmark/benchmark.h>
@@ -11,10 +12,21 @@
 #include "../tests/support/private_install.h"
 #include "../tests/support/sample_game.h"
 #include "../tests/support/temp_folder.h"
+#include "graphics/direct_draw_manager.h"
+#include "graphics/effect_tables.h"
 #include "platform/file_system.h"
 #include "script/save_file.h"
 
 namespace {
+
+// A second of play at the page, so that the figures' fade-in has ended and the scene holds
+// every layer.
+bool SettleTheScene(SampleGame& game) {
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Frame();
+    }
+    return game.App().GetGameMain().GetKeyWait() == 1;
+}
 
 // The sample game at its first page in a private install folder, saved once.
 struct SavedScene {
@@ -23,9 +35,18 @@ struct SavedScene {
             testing_support::PrivateInstall(SORVELT_SAMPLE_INSTALL_FILE, folder.Path());
         game = std::make_unique<SampleGame>(install.c_str());
         CGameMain& main = game->App().GetGameMain();
+        // The screen the program's window gives the game, so the scene is drawn as in play
+        // and the thumbnail shows it.
+        GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat8888);
+        if (GetEffectTables().ring_value.size() != 1024u * 768u) {
+            GetEffectTables().Build(1024, 768);
+        }
         platform::InputFile file;
         ready =
-            !install.empty() && game->Started() && game->PlayToTheFirstPage() &&
+            !install.empty() && game->Started() &&
+            game->App().GetDraw().GetBackBuffer()->Create(1024, 768, kSurfaceSystemMemory,
+                                                          kSurfaceFormat8888) == 0 &&
+            game->PlayToTheFirstPage() && SettleTheScene(*game) &&
             main.SaveGame("bench.sav") == 1 && file.Open(path) &&
             platform::ReadWholeFile(file, size_t{1} << 24, bytes) == platform::ReadResult::kRead;
     }
