@@ -285,6 +285,22 @@ int CGameMain::DrawAllHighlights(CDirectDrawSurface* target) {
     return 1;
 }
 
+bool CGameMain::DrawsOverTheScene() const {
+    for (int i = 0; i < zoom_layer_count_; ++i) {
+        if (CObjectControl::ZoomDraws(zoom_layers_[i])) {
+            return true;
+        }
+    }
+    char overlay[kRecordNameSize];
+    for (int i = 0; i < image_layer_count_; ++i) {
+        const CObjectSurface* picture = image_layers_[i].surface;
+        if (picture != nullptr && FindHighlight(picture->GetFileName(), overlay, sizeof overlay)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CGameMain::MarkCgSeen(const char* picture) {
     const int n = app_.GetEventCgList().IndexOf(picture);
     if (n >= 0 && n < CEventCgList::kMaxNames) {

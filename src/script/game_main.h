@@ -170,6 +170,8 @@ class CGameMain : public CGameTask {
     int DrawZoomLayers(CDirectDrawSurface* target);
     // The highlight of every image layer's picture, in index order (save thumbnails).
     int DrawAllHighlights(CDirectDrawSurface* target);
+    // Whether DrawZoomLayers or DrawAllHighlights would draw anything over the scene.
+    bool DrawsOverTheScene() const;
     // Null outside 0..count - 1.
     SImageObject* GetImageLayer(int n);
     SZoomObject* GetZoomLayer(int n);

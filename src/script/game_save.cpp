@@ -102,19 +102,26 @@ int CGameMain::SaveFileReadable(const char* name) const {
 }
 
 void CGameMain::CaptureThumbnail(uint8_t* pixels) {
-    CDirectDrawSurface scene;
-    CreateScreenSurface(scene);
-    if (movie_active_) {
-        DrawScene(&scene, 0);
-    } else {
-        scene.Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
+    // The scene is copied only when something is drawn over it; else the thumbnail is made
+    // from the scene itself, which spares a screen-sized surface and its copy.
+    CDirectDrawSurface copy;
+    const bool copied = movie_active_ || DrawsOverTheScene();
+    if (copied) {
+        CreateScreenSurface(copy);
+        if (movie_active_) {
+            DrawScene(&copy, 0);
+        } else {
+            copy.Blt(0, 0, kScreenWidth, kScreenHeight, &dst_, 0, 0, 0);
+        }
     }
-    DrawZoomLayers(&scene);
-    DrawAllHighlights(&scene);
+    // With nothing to draw into, the zoom layers' tweens still take their step.
+    DrawZoomLayers(copied ? &copy : nullptr);
+    DrawAllHighlights(copied ? &copy : nullptr);
+    CDirectDrawSurface* scene = copied ? &copy : &dst_;
     CDirectDrawSurface small;
     small.Create(script::kThumbnailWidth, script::kThumbnailHeight, kSurfaceSystemMemory,
                  DisplayFormat());
-    small.StretchBlt(0, 0, script::kThumbnailWidth, script::kThumbnailHeight, &scene, 0, 0,
+    small.StretchBlt(0, 0, script::kThumbnailWidth, script::kThumbnailHeight, scene, 0, 0,
                      kScreenWidth, kScreenHeight);
     CDIB picture;
     picture.Create(script::kThumbnailWidth, script::kThumbnailHeight, 1, 24);

@@ -267,9 +267,16 @@ int CObjectControl::RenderZoomSource(SZoomObject* zoom, CDirectDrawSurface* sour
     return 1;
 }
 
+bool CObjectControl::ZoomDraws(const SZoomObject& zoom) {
+    return zoom.surface != nullptr && (zoom.fade.active || (zoom.used && zoom.visible));
+}
+
 int CObjectControl::DrawZoom(SZoomObject* zoom, CDirectDrawSurface* target) const {
     if (zoom == nullptr || zoom->surface == nullptr || target == nullptr) {
         return 0;
+    }
+    if (!ZoomDraws(*zoom)) {
+        return 1;
     }
     int dst_w, dst_h, src_w, src_h;
     ClampZoomToSurface(*zoom, &dst_w, &dst_h, &src_w, &src_h);
@@ -277,7 +284,7 @@ int CObjectControl::DrawZoom(SZoomObject* zoom, CDirectDrawSurface* target) cons
     if (zoom->fade.active) {
         target->ZoomAlphaBltEx(zoom->dst_x, zoom->dst_y, picture, 0, 0, dst_w, dst_h, 1024,
                                zoom->alpha, 0);
-    } else if (zoom->used && zoom->visible) {
+    } else {
         target->Blt(zoom->dst_x, zoom->dst_y, dst_w, dst_h, picture, 0, 0, 0);
     }
     return 1;

@@ -46,6 +46,8 @@ class CObjectControl {
     // Stretches the zoom's source rectangle of the scene into its own surface.
     int RenderZoomSource(SZoomObject* zoom, CDirectDrawSurface* source) const;
     int DrawZoom(SZoomObject* zoom, CDirectDrawSurface* target) const;
+    // Whether DrawZoom draws anything of the zoom layer.
+    static bool ZoomDraws(const SZoomObject& zoom);
     // The part of a zoom surface that a destination of w x h fills: the destination clamped
     // to the surface, and the share of the source rectangle that it shows.
     static void ClampZoomToSurface(const SZoomObject& zoom, int* dst_w, int* dst_h, int* src_w,

@@ -28,6 +28,11 @@ class SavePreviewTest : public GameScenario {
                 graphics_test::SolidPng(1024, 768, 0, 0, 200, false));
         AddFile(core::kPictureArchive, "red.png",
                 graphics_test::SolidPng(256, 192, 200, 0, 0, false));
+        // A small picture whose highlight (a white mask) lights the whole screen.
+        AddFile(core::kPictureArchive, "dot.png", graphics_test::SolidPng(8, 8, 0, 0, 200, false));
+        AddFile(core::kPictureArchive, "glow.png",
+                graphics_test::SolidPng(1024, 768, 255, 255, 255, false));
+        AddFile(core::kDataArchive, "highlight.csv", "dot.png,glow.png\r\n");
     }
     ~SavePreviewTest() override { GetDirectDrawManager().SetPixelFormatCode(saved_format_); }
 
@@ -52,6 +57,17 @@ class SavePreviewTest : public GameScenario {
         s.GetAlphaMap().Fill(alpha);
     }
 
+    // A pixel of the file's thumbnail, as 0xRRGGBB.
+    uint32_t ThumbnailPixel(const char* name, int x, int y) {
+        std::string bytes;
+        platform::InputFile file;
+        EXPECT_TRUE(file.Open(folder_.Path() + "save/" + name));
+        EXPECT_EQ(platform::ReadWholeFile(file, 1 << 20, bytes), platform::ReadResult::kRead);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) +
+                        (size_t{script::kThumbnailWidth} * y + x) * 3;
+        return bytes.size() < script::kThumbnailBytes ? 0 : uint32_t{p[2]} << 16 | p[1] << 8 | p[0];
+    }
+
     const SurfaceFormat saved_format_ = GetDirectDrawManager().GetPixelFormatCode();
 };
 
@@ -67,6 +83,35 @@ TEST_F(SavePreviewTest, ThumbnailOfTheSavedSceneIsDrawnScaledIntoItsBox) {
     EXPECT_EQ(Pixel(box, 20 + 96, 10 + 72), 0xC80000u);   // three quarters of the way
     EXPECT_EQ(Pixel(box, 20 + 95, 10 + 71), 0x0000C8u);
     EXPECT_EQ(Pixel(box, 20 + 128, 10 + 96), 0x404040u);
+}
+
+// The thumbnail shows what is drawn over the scene: a zoom layer and a picture's highlight.
+TEST_F(SavePreviewTest, ThumbnailShowsTheZoomLayersAndHighlightsOverTheScene) {
+    SaveScene();
+    const struct {
+        const char* what;
+        std::vector<const char*> tags;
+        uint32_t top_left;      // thumbnail pixel (10, 10)
+        uint32_t bottom_right;  // (250, 186), inside the red picture
+    } scenes[] = {
+        {"the scene alone", {}, 0x0000C8, 0xC80000},
+        // The red corner magnified into the top left quarter of the screen.
+        {"a zoom layer",
+         {"<ZoomSrc 0,768,576,256,192>", "<ZoomDst 0,0,0,512,384>", "<ZoomVisible 0,ON>"},
+         0xC80000,
+         0xC80000},
+        {"a highlight", {"<ZoomVisible 0,OFF>", "<ImageLoad 2,dot.png,0,0>"}, 0xFFFFFF, 0xFFFFFF},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        for (const char* tag : scene.tags) {
+            game_->ExecCommand(tag);
+        }
+        Frame(2);
+        ASSERT_EQ(game_->SaveGame("shot.sav"), 1);
+        EXPECT_EQ(ThumbnailPixel("shot.sav", 10, 10), scene.top_left);
+        EXPECT_EQ(ThumbnailPixel("shot.sav", 250, 186), scene.bottom_right);
+    }
 }
 
 TEST_F(SavePreviewTest, CaptionClearsTheSurfaceAndCentresTheTitleOnItsLength) {
