@@ -73,9 +73,10 @@ bool ReplaceFile(std::string_view game_path, std::string_view bytes);
 bool ReplaceFileUnlessSame(std::string_view game_path, std::string_view bytes);
 // Deletes the temporary files that ReplaceFile leaves in the folder when the process dies
 // between creating one and renaming it: regular files named "NAME.xxxxxxxx.tmp" (eight
-// lower-case letters or digits). Nothing else is touched, not even a link under such a name.
-// Only for a folder no ReplaceFile is writing into at the time. Answers how many went.
-int RemoveStaleTemporaryFiles(std::string_view folder_game_path);
+// lower-case letters or digits), of any NAME or, when `of_file` is given, of that file name
+// only. Nothing else is touched, not even a link under such a name. Only for a folder no
+// ReplaceFile is writing into at the time. Answers how many went.
+int RemoveStaleTemporaryFiles(std::string_view folder_game_path, std::string_view of_file = {});
 // Renames the file, replacing whatever lies under the new name (a link there is replaced, not
 // followed); true when it is done or there was no file to rename.
 bool RenameFile(std::string_view from_game_path, std::string_view to_game_path);

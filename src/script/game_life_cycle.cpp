@@ -7,6 +7,7 @@
 #include "core/game_path.h"
 #include "core/sjis_text.h"
 #include "graphics/draw.h"
+#include "platform/file_system.h"
 #include "script/draw_message.h"
 #include "script/game_main.h"
 #include "script/kidoku_manager.h"
@@ -26,6 +27,7 @@ constexpr char kFirstScript[] = "main.txt";
 constexpr uint32_t kStartFadeMs = 1000;
 constexpr char kVariableTable[] = "variable.csv";
 constexpr char kReadMarks[] = "kidoku.dat";
+constexpr char kSystemFolder[] = "sys";
 constexpr char kWindowFrame[] = "frame.png";
 constexpr char kNamePlates[] = "name.png";
 constexpr char kNameList[] = "name.csv";
@@ -37,6 +39,11 @@ constexpr char kNoLabel[] = "[×]ジャンプ先のラベルが見つかりま�
 }  // namespace
 
 int CGameMain::LoadSettings() {
+    // A write of the system files killed before its rename left its temporary file; at
+    // start-up nothing else writes there (the instance lock keeps a second game out).
+    for (const char* file : {kSystemFileName, kReadMarks}) {
+        platform::RemoveStaleTemporaryFiles(app_.GetWriteFolder() + kSystemFolder, file);
+    }
     SetDefaultSettings();
     LoadVariables();
     LoadSystemData(kSystemFileName);

@@ -110,7 +110,8 @@ TEST(FileSystem, RemovesOnlyStaleTemporaryFiles) {
     const std::string root = folder.Path();
     const std::string victim = root + "victim.txt";
     std::ofstream(victim) << "keep";
-    const char* stale[] = {"save0.sav.a1b2c3d4.tmp", "option.dat.zzzzzzzz.tmp"};
+    const char* stale[] = {"save0.sav.a1b2c3d4.tmp", "option.dat.zzzzzzzz.tmp",
+                           "kidoku.dat.q7x2k9m1.tmp"};
     const char* kept[] = {
         "save0.sav",
         "save0.sav.tmp",
@@ -130,6 +131,11 @@ TEST(FileSystem, RemovesOnlyStaleTemporaryFiles) {
     std::filesystem::create_symlink(victim, root + "saveq.sav.00000000.tmp");
     std::filesystem::create_directory(root + "save1.sav.11111111.tmp");
 
+    // Those of one file only: the others stay for a sweep of the whole folder.
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(root, "kidoku.dat"), 1);
+    EXPECT_FALSE(std::filesystem::exists(root + "kidoku.dat.q7x2k9m1.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(root + "option.dat.zzzzzzzz.tmp"));
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(root, "dat"), 0);
     EXPECT_EQ(platform::RemoveStaleTemporaryFiles(platform::Utf8ToSjis(root)), 2);
     for (const char* name : stale) {
         EXPECT_FALSE(std::filesystem::exists(root + name)) << name;

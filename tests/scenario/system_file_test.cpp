@@ -131,6 +131,28 @@ TEST_F(SystemFileTest, DamagedOrMissingFilesChangeNothing) {
     EXPECT_EQ(game_->GetSettings()[SGameSettings::kTextSpeed], 6);
 }
 
+// A write of option.dat or kidoku.dat killed before its rename leaves its temporary file; the
+// next start clears those of the two files and nothing else in "sys/".
+TEST_F(SystemFileTest, StartUpClearsWhatAKilledWriteOfTheSystemFilesLeft) {
+    const std::string sys = folder_.Path() + "sys/";
+    std::filesystem::create_directories(sys);
+    const char* stale[] = {"option.dat.q7x2k9m1.tmp", "kidoku.dat.00000000.tmp"};
+    const char* kept[] = {"notes.q7x2k9m1.tmp", "option.dat.old", "kidoku.dat"};
+    for (const char* name : stale) {
+        std::ofstream(sys + name) << "torn";
+    }
+    for (const char* name : kept) {
+        std::ofstream(sys + name) << "mine";
+    }
+    Install();
+    for (const char* name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(sys + name)) << name;
+    }
+    for (const char* name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(sys + name)) << name;
+    }
+}
+
 TEST_F(SystemFileTest, EventCgListNumbersTheSeenBits) {
     std::string list = "見出し\r\n二行目\r\n三行目\r\n";
     for (int i = 0; i < 1200; ++i) {

@@ -232,21 +232,31 @@ constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kTemporaryTagLength = 8;
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-bool IsTemporaryName(std::string_view name) {
+// A temporary file's name, of any file or (when `of_file` is not empty) of that one.
+bool IsTemporaryName(std::string_view name, std::string_view of_file) {
     const size_t tail = 1 + kTemporaryTagLength + kTemporarySuffix.size();
     if (name.size() <= tail || !name.ends_with(kTemporarySuffix)) {
+        return false;
+    }
+    if (!of_file.empty() && name.substr(0, name.size() - tail) != of_file) {
         return false;
     }
     const std::string_view tag = name.substr(name.size() - tail, 1 + kTemporaryTagLength);
     return tag[0] == '.' && tag.find_first_not_of(kTemporaryLetters, 1) == std::string_view::npos;
 }
 
+// The tags only keep names apart (O_EXCL does the guarding), so one generator seeded once per
+// thread serves every write; seeding one for each write cost more than the name.
+std::mt19937& TemporaryTagSource() {
+    thread_local std::mt19937 source{std::random_device{}()};
+    return source;
+}
+
 // Creates a new file beside `path` under a name nobody has used yet and opens it for writing.
 // O_EXCL | O_NOFOLLOW: whatever already lies under a candidate name (a file, a symbolic or a
 // hard link someone planted) is never opened, so no other file can be written through it.
 int CreateFreshFileBeside(const std::string& path, std::string& temporary) {
-    std::random_device seed;
-    std::mt19937 random(seed());
+    std::mt19937& random = TemporaryTagSource();
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".";
         for (size_t i = 0; i < kTemporaryTagLength; ++i) {
@@ -284,7 +294,7 @@ bool AppendToFile(std::string_view game_path, std::string_view bytes) {
     return close(fd) == 0 && ok;
 }
 
-int RemoveStaleTemporaryFiles(std::string_view folder_game_path) {
+int RemoveStaleTemporaryFiles(std::string_view folder_game_path, std::string_view of_file) {
     const std::string folder = HostPath(folder_game_path);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
@@ -293,7 +303,7 @@ int RemoveStaleTemporaryFiles(std::string_view folder_game_path) {
     int removed = 0;
     while (const dirent* entry = readdir(dir)) {
         struct stat st {};
-        if (IsTemporaryName(entry->d_name) &&
+        if (IsTemporaryName(entry->d_name, of_file) &&
             fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode) && unlinkat(dirfd(dir), entry->d_name, 0) == 0) {
             ++removed;
