@@ -111,17 +111,19 @@ void BM_LoadGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
-// The load's own reading: the whole file read and parsed into the staging record.
+// The load's own reading, as the game reads a file to load it: the file from its thumbnail's
+// end (a load has no use for the picture) read and parsed into the staging record.
 void BM_ReadAndParse(benchmark::State& state) {
     SavedScene& scene = Scene();
     auto save = std::make_unique<script::SSaveFile>();
     for (auto _ : state) {
         platform::InputFile file;
-        std::string bytes;
+        platform::FileBytes rest;
         std::string reason;
         if (!file.Open(scene.path) ||
-            platform::ReadWholeFile(file, size_t{1} << 24, bytes) != platform::ReadResult::kRead ||
-            !script::DecodeSaveFile(bytes, *save, reason, script::SaveThumbnail::kSkip)) {
+            platform::ReadFileFrom(file, script::kThumbnailBytes, size_t{1} << 24, rest) !=
+                platform::ReadResult::kRead ||
+            !script::DecodeSaveFileRest(rest.View(), *save, reason)) {
             state.SkipWithError("the save file cannot be parsed");
             break;
         }

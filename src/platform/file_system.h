@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,16 @@ enum class ReadResult { kRead, kMissing, kTooLarge };
 // Reads the whole regular file into `out` when it holds at most `limit` bytes. A missing file,
 // or one that is no regular file, is kMissing; a larger one kTooLarge and nothing is read.
 ReadResult ReadWholeFile(const InputFile& file, size_t limit, std::string& out);
+
+// A file's bytes in a buffer that is not cleared before the read fills it.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return {data.get(), size}; }
+};
+// Reads the regular file from `offset` to its end (nothing when it is shorter) into `out` when
+// the whole file holds at most `limit` bytes; results as ReadWholeFile's.
+ReadResult ReadFileFrom(const InputFile& file, uint64_t offset, size_t limit, FileBytes& out);
 
 // True when the file exists and can be opened for reading.
 bool IsFileReadable(std::string_view game_path);

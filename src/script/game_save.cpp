@@ -225,7 +225,7 @@ int CGameMain::SaveGame(const char* name) {
 int CGameMain::ReadSaveFile(const char* name, script::SSaveFile& save) {
     char path[core::kPathSize];
     platform::InputFile file;
-    std::string bytes;
+    platform::FileBytes rest;
     if (!SaveFilePath(name, path)) {
         LogSave("not loaded", name != nullptr ? name : "", "not a bare file name");
         return 0;
@@ -234,12 +234,14 @@ int CGameMain::ReadSaveFile(const char* name, script::SSaveFile& save) {
         LogSave("not loaded", name, "the file cannot be opened");
         return 0;
     }
-    if (platform::ReadWholeFile(file, kSaveFileLimit, bytes) != platform::ReadResult::kRead) {
+    // The thumbnail is not read: a load has no use for it.
+    if (platform::ReadFileFrom(file, script::kThumbnailBytes, kSaveFileLimit, rest) !=
+        platform::ReadResult::kRead) {
         LogSave("not loaded", name, "the file cannot be read or is too large");
         return 0;
     }
     std::string reason;
-    if (!script::DecodeSaveFile(bytes, save, reason, script::SaveThumbnail::kSkip)) {
+    if (!script::DecodeSaveFileRest(rest.View(), save, reason)) {
         LogSave("not loaded", name, reason.c_str());
         return 0;
     }

@@ -36,10 +36,11 @@ class Writer {
     std::string& out_;
 };
 
-// Reads records one after another; every read is bounded by the bytes left.
+// Reads records one after another; every read is bounded by the bytes left. Positions and
+// the size count from the file's start, `start` bytes before the first one given.
 class Reader {
   public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    Reader(std::string_view bytes, size_t start) : bytes_(bytes), start_(start) {}
     template <typename T>
     bool Take(T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
@@ -62,25 +63,23 @@ class Reader {
         pos_ += count * sizeof(T);
         return true;
     }
-    bool Skip(size_t count) {
-        if (bytes_.size() - pos_ < count) {
-            return false;
-        }
-        pos_ += count;
-        return true;
-    }
-    size_t Position() const { return pos_; }
-    size_t Size() const { return bytes_.size(); }
+    size_t Position() const { return start_ + pos_; }
+    size_t Size() const { return start_ + bytes_.size(); }
 
   private:
     std::string_view bytes_;
+    size_t start_;
     size_t pos_ = 0;
 };
 
 template <size_t N>
 bool Terminated(const char (&field)[N]) {
-    if constexpr (N <= 8) {
-        // A cell's 4 bytes: a library call for each of 1,600 cells costs more than the look.
+    if constexpr (N == 4) {
+        // A cell's 4 bytes, 1,600 of them in a file: one word test for a zero byte.
+        uint32_t word;
+        std::memcpy(&word, field, sizeof word);
+        return ((word - 0x01010101u) & ~word & 0x80808080u) != 0;
+    } else if constexpr (N <= 8) {
         return std::find(field, field + N, '\0') != field + N;
     } else {
         return std::memchr(field, 0, N) != nullptr;
@@ -111,20 +110,36 @@ void CheckWindow(const SMessageWindow& window, Checker& check) {
     check.Check(InRange(page.cell_count, 0, kMaxCells), "a window's cell count");
     check.Check(InRange(page.revealed_count, 0, kMaxCells), "a window's revealed count");
     check.Check(InRange(page.ruby_count, 0, kMaxRuby), "a window's ruby count");
+    // Only the first faulty entry of each table can give the reason, so the tests of the
+    // others are left out once one is found.
     for (const SMessageCell& cell : page.cells) {
-        check.Check(Terminated(cell.text), "a cell's text");
-        check.Check(InRange(cell.line, 0, kMaxLines - 1), "a cell's line");
+        const bool text = Terminated(cell.text);
+        const bool line = InRange(cell.line, 0, kMaxLines - 1);
+        if (!text || !line) {
+            check.Check(text, "a cell's text");
+            check.Check(line, "a cell's line");
+            break;
+        }
     }
     for (const SRubyEntry& ruby : page.ruby) {
-        check.Check(Terminated(ruby.text), "a ruby text");
-        check.Check(
-            InRange(ruby.first_cell, 0, kMaxCells - 1) && InRange(ruby.last_cell, 0, kMaxCells - 1),
-            "a ruby's cells");
+        const bool text = Terminated(ruby.text);
+        const bool cells =
+            InRange(ruby.first_cell, 0, kMaxCells - 1) && InRange(ruby.last_cell, 0, kMaxCells - 1);
+        if (!text || !cells) {
+            check.Check(text, "a ruby text");
+            check.Check(cells, "a ruby's cells");
+            break;
+        }
     }
     for (const STextLink& link : page.links) {
-        check.Check(Terminated(link.name), "a link's name");
-        check.Check(InRange(link.first_cell, 0, kMaxCells) && InRange(link.end_cell, 0, kMaxCells),
-                    "a link's cells");
+        const bool name = Terminated(link.name);
+        const bool cells =
+            InRange(link.first_cell, 0, kMaxCells) && InRange(link.end_cell, 0, kMaxCells);
+        if (!name || !cells) {
+            check.Check(name, "a link's name");
+            check.Check(cells, "a link's cells");
+            break;
+        }
     }
     check.Check(Terminated(page.speaker_name), "a speaker name");
     check.Check(Terminated(window.style.frame_name), "a window's frame name");
@@ -254,20 +269,27 @@ std::string EncodeSaveFile(const SSaveFile& save) {
     return out;
 }
 
-bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason,
-                    SaveThumbnail thumbnail) {
+bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason) {
+    const bool pictured = bytes.size() >= kThumbnailBytes;
+    if (pictured) {
+        std::memcpy(out.thumbnail.data(), bytes.data(), kThumbnailBytes);
+    }
+    return DecodeSaveFileRest(pictured ? bytes.substr(kThumbnailBytes) : std::string_view{}, out,
+                              reason);
+}
+
+bool DecodeSaveFileRest(std::string_view rest, SSaveFile& out, std::string& reason) {
+    static_assert(save_offset::kTime == kThumbnailBytes);
     static_assert(save_offset::kChoiceWindow + sizeof(SMessageWindow) ==
                   save_offset::kImageLayerCount);
     static_assert(save_offset::kWindows + kWindowsBytes == save_offset::kImageLayerCount);
     Checker check;
-    Reader take(bytes);
-    if (bytes.size() < save_offset::kImageLayers) {
+    Reader take(rest, kThumbnailBytes);
+    if (take.Size() < save_offset::kImageLayers) {
         reason = "the file is too short";
         return false;
     }
-    bool read = (thumbnail == SaveThumbnail::kCopy ? take.Take(out.thumbnail)
-                                                   : take.Skip(sizeof out.thumbnail)) &&
-                take.Take(out.time) && take.Take(out.summary) && take.Take(out.script_name) &&
+    bool read = take.Take(out.time) && take.Take(out.summary) && take.Take(out.script_name) &&
                 take.Take(out.scene_title) && take.Take(out.tarot_result) &&
                 take.Take(out.read_position) && take.Take(out.reserved) &&
                 take.Take(out.call_stack) && take.Take(out.choice) && take.Take(out.mask_choice) &&
@@ -294,7 +316,7 @@ bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason,
         // The counts must account for exactly the bytes that remain.
         const bool counts_fit =
             numeric_count >= 0 && string_count >= 0 &&
-            bytes.size() ==
+            take.Size() ==
                 SaveFileSize(static_cast<size_t>(image_count), static_cast<size_t>(zoom_count),
                              static_cast<size_t>(numeric_count), static_cast<size_t>(string_count));
         check.Check(counts_fit, "the variable counts do not match the file's size");

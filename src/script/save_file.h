@@ -87,13 +87,13 @@ struct SSaveFile {
 
 // The file's bytes.
 std::string EncodeSaveFile(const SSaveFile& save);
-// Whether a parse copies the thumbnail; a load has no use for it (any bytes are a picture,
-// so the checks are the same either way).
-enum class SaveThumbnail { kCopy, kSkip };
 // Parses and checks the whole file; true when every field is one the game can take. On false
-// `reason` says what was wrong and `out` must not be used. With kSkip `out.thumbnail` is left
-// as it was.
-bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason,
-                    SaveThumbnail thumbnail = SaveThumbnail::kCopy);
+// `reason` says what was wrong and `out` must not be used.
+bool DecodeSaveFile(std::string_view bytes, SSaveFile& out, std::string& reason);
+// The same for a load, which has no use for the thumbnail and reads the file from its end:
+// `rest` is the file without its first kThumbnailBytes bytes (empty when it is shorter). Any
+// bytes are a picture, so it takes and refuses the same files as DecodeSaveFile, for the same
+// reasons; `out.thumbnail` is left as it was.
+bool DecodeSaveFileRest(std::string_view rest, SSaveFile& out, std::string& reason);
 
 }  // namespace script

@@ -1,6 +1,7 @@
 // The save file parser on arbitrary bytes: a file is taken or refused whole, with a reason
 // when refused, and a file that is taken is written back byte for byte. A load's parse,
-// which skips the thumbnail, takes and refuses the same files for the same reasons.
+// given the file from its thumbnail's end, takes and refuses the same files for the same
+// reasons.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string reason;
     std::string load_reason;
     const bool taken = script::DecodeSaveFile(bytes, *save, reason);
-    Check(script::DecodeSaveFile(bytes, *loaded, load_reason, script::SaveThumbnail::kSkip) ==
-              taken &&
-          load_reason == reason);
+    const std::string_view rest = size >= script::kThumbnailBytes
+                                      ? bytes.substr(script::kThumbnailBytes)
+                                      : std::string_view{};
+    Check(script::DecodeSaveFileRest(rest, *loaded, load_reason) == taken && load_reason == reason);
     if (taken) {
         Check(script::EncodeSaveFile(*save) == bytes);
     } else {

@@ -42,6 +42,26 @@ TEST(FileSystem, ReadsAppendsAndMakesFolders) {
     char buffer[8] = {};
     EXPECT_EQ(file.ReadAt(1, buffer, sizeof(buffer)), 3u);  // short at the end
     EXPECT_STREQ(buffer, "bcd");
+    // From an offset to the end, within a limit on the whole file's size.
+    const struct {
+        uint64_t offset;
+        size_t limit;
+        platform::ReadResult result;
+        const char* bytes;
+    } reads[] = {
+        {0, 4, platform::ReadResult::kRead, "abcd"}, {3, 4, platform::ReadResult::kRead, "d"},
+        {4, 4, platform::ReadResult::kRead, ""},     {9, 4, platform::ReadResult::kRead, ""},
+        {3, 3, platform::ReadResult::kTooLarge, ""},
+    };
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.offset);
+        platform::FileBytes bytes;
+        EXPECT_EQ(platform::ReadFileFrom(file, read.offset, read.limit, bytes), read.result);
+        EXPECT_EQ(bytes.View(), read.bytes);
+    }
+    platform::FileBytes none;
+    EXPECT_EQ(platform::ReadFileFrom(platform::InputFile{}, 0, 4, none),
+              platform::ReadResult::kMissing);
 
     EXPECT_TRUE(platform::MakeDirectory(root + "save"));
     EXPECT_TRUE(platform::MakeDirectory(root + "SAVE"));  // existing, in any case

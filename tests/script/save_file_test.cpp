@@ -130,7 +130,9 @@ TEST(SaveFileLayout, DecodeGivesBackWhatWasEncoded) {
     // A load's parse leaves the thumbnail and takes all the rest.
     auto loaded = std::make_unique<SSaveFile>();
     loaded->thumbnail.fill(0x5A);
-    ASSERT_TRUE(DecodeSaveFile(bytes, *loaded, reason, script::SaveThumbnail::kSkip)) << reason;
+    ASSERT_TRUE(script::DecodeSaveFileRest(std::string_view(bytes).substr(script::kThumbnailBytes),
+                                           *loaded, reason))
+        << reason;
     EXPECT_EQ(loaded->thumbnail[0], 0x5A);
     EXPECT_EQ(loaded->thumbnail.back(), 0x5A);
     loaded->thumbnail = decoded->thumbnail;
@@ -151,10 +153,18 @@ TEST(SaveFileLayout, EveryTruncationIsRefused) {
     const std::string bytes = EncodeSaveFile(*FullSave());
     auto decoded = std::make_unique<SSaveFile>();
     std::string reason;
-    for (const auto thumbnail : {script::SaveThumbnail::kCopy, script::SaveThumbnail::kSkip}) {
-        const auto decode = [&](const std::string& file) {
-            return DecodeSaveFile(file, *decoded, reason, thumbnail);
-        };
+    // The whole file's parse, and a load's, which is given the file from its thumbnail's end.
+    const std::function<bool(const std::string&)> decoders[] = {
+        [&](const std::string& file) { return DecodeSaveFile(file, *decoded, reason); },
+        [&](const std::string& file) {
+            const std::string_view rest =
+                file.size() >= script::kThumbnailBytes
+                    ? std::string_view(file).substr(script::kThumbnailBytes)
+                    : std::string_view{};
+            return script::DecodeSaveFileRest(rest, *decoded, reason);
+        },
+    };
+    for (const auto& decode : decoders) {
         for (size_t length = 0; length < bytes.size(); length += 997) {
             EXPECT_FALSE(decode(bytes.substr(0, length))) << length;
         }

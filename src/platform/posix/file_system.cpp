@@ -153,6 +153,21 @@ ReadResult ReadWholeFile(const InputFile& file, size_t limit, std::string& out) 
     return ReadResult::kRead;
 }
 
+ReadResult ReadFileFrom(const InputFile& file, uint64_t offset, size_t limit, FileBytes& out) {
+    out = {};
+    if (!file.IsOpen()) {
+        return ReadResult::kMissing;
+    }
+    const uint64_t size = file.Size();
+    if (size > limit) {
+        return ReadResult::kTooLarge;
+    }
+    const size_t length = size > offset ? static_cast<size_t>(size - offset) : 0;
+    out.data = std::make_unique_for_overwrite<char[]>(length);
+    out.size = file.ReadAt(offset, out.data.get(), length);
+    return ReadResult::kRead;
+}
+
 bool IsFileReadable(std::string_view game_path) {
     InputFile file;
     return file.Open(game_path);
