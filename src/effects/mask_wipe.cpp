@@ -24,6 +24,10 @@ void CMaskWipe::BlendThroughMask(const CDirectDrawSurface::MapRowMaker& make_row
     effects::MaskBlendScreen(target_, old_, new_, mask_, make_rows);
 }
 
+void CMaskWipe::BlendThroughBlocks(const CDirectDrawSurface::BlockRowMaker& make_blocks) {
+    effects::MaskBlendScreenBlocks(target_, old_, new_, mask_, make_blocks);
+}
+
 void CMaskWipe::FinishRun() {
     CopyScreen(target_, new_);
     mask_.Destroy();

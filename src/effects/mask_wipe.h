@@ -33,6 +33,9 @@ class CMaskWipe : public CTransitionTask {
     // The target mixed through this frame's mask, which make_rows(first, end) makes a band of
     // rows at a time (bands start at multiples of CDirectDrawSurface::kMaskBlendBand).
     void BlendThroughMask(const CDirectDrawSurface::MapRowMaker& make_rows);
+    // The same through a mask of square blocks, make_blocks(y, values) giving the values of the
+    // blocks whose first row is y (CDirectDrawSurface::kMaskBlendBlock apart).
+    void BlendThroughBlocks(const CDirectDrawSurface::BlockRowMaker& make_blocks);
     // The new picture over the whole target, the mask freed, then the callback.
     void FinishRun() override;
 

@@ -17,6 +17,12 @@ void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDire
     target->MaskBlend(from, to, &mask, make_rows);
 }
 
+void MaskBlendScreenBlocks(CDirectDrawSurface* target, CDirectDrawSurface* from,
+                           CDirectDrawSurface* to, CAlphaMap& mask,
+                           const CDirectDrawSurface::BlockRowMaker& make_blocks) {
+    target->MaskBlendBlocks(from, to, &mask, make_blocks);
+}
+
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect) {
     surface->Noise(rect.x, rect.y, rect.width, rect.height);
 }

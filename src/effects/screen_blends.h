@@ -22,6 +22,11 @@ void CrossFadeRect(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirect
 // band of rows at a time by make_rows(first, end) just before the band is mixed.
 void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
                      const CAlphaMap& mask, const CDirectDrawSurface::MapRowMaker& make_rows);
+// The same through a mask of CDirectDrawSurface::kMaskBlendBlock square blocks, whose values
+// make_blocks(y, values) gives a row of blocks at a time; the mask shows every block's value.
+void MaskBlendScreenBlocks(CDirectDrawSurface* target, CDirectDrawSurface* from,
+                           CDirectDrawSurface* to, CAlphaMap& mask,
+                           const CDirectDrawSurface::BlockRowMaker& make_blocks);
 // Fresh grey noise over the rectangle of `surface`.
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect);
 

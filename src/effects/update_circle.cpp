@@ -1,22 +1,17 @@
 #include "effects/update_circle.h"
 
-#include <cstring>
-
 #include "core/engine_time.h"
+#include "graphics/clamped_lookup_rows.h"
 #include "graphics/effect_tables.h"
 
 namespace {
 
-constexpr int kLastProgress = 1023;
+constexpr int kLastProgress = graphics::kClampedLookUpSize - 1;
 
-// The map value plus the progress, brought into 0 to 1023 as each mode reads the clamp table.
-int ClampedSum(int mode, int map, int b) {
-    const int e = map + b;
-    if (mode == 0) {
-        // A sum outside the map's range counts as too large.
-        return e < 0 || e > kLastProgress ? kLastProgress : e;
-    }
-    return e <= 0 ? 0 : e >= 1024 ? kLastProgress : e;
+// How each mode brings the map value plus the progress into the clamp table: mode 0 counts a
+// sum outside the map's range as too large.
+graphics::OutOfRange RuleOf(int mode) {
+    return mode == 0 ? graphics::OutOfRange::kLast : graphics::OutOfRange::kNearerEnd;
 }
 
 }  // namespace
@@ -44,6 +39,7 @@ bool CUpdateCircle::Start(uint32_t duration, int mode, CDirectDrawSurface* targe
     start_ = GetTime();
     duration_ = duration == 0 ? 1 : duration;
     mode_ = mode == 1 ? 1 : 0;
+    ReadBlockMap();
     Begin(owner, callback);
     return true;
 }
@@ -57,7 +53,7 @@ int CUpdateCircle::Progress(int mode, uint32_t elapsed, uint32_t duration) {
 }
 
 uint8_t CUpdateCircle::BlockValue(const CEffectTables& tables, int mode, int map, int b) {
-    return tables.clamp[static_cast<size_t>(ClampedSum(mode, map, b)) * 1024];
+    return tables.clamp[static_cast<size_t>(graphics::ClampedIndex(RuleOf(mode), map, b)) * 1024];
 }
 
 int CUpdateCircle::OnDraw() {
@@ -67,7 +63,8 @@ int CUpdateCircle::OnDraw() {
     }
     const int b = Progress(mode_, GetTime() - start_, duration_);
     ReadClampValues();
-    BlendThroughMask([this, b](int first, int end) { BuildMaskRows(b, first, end); });
+    look_up_ = graphics::SelectClampedLookUpRow();
+    BlendThroughBlocks([this, b](int y, uint8_t* values) { BuildBlockRow(b, y, values); });
     if (b == kLastProgress) {
         FinishRun();
     }
@@ -81,27 +78,21 @@ void CUpdateCircle::ReadClampValues() {
     }
 }
 
-void CUpdateCircle::BuildMaskRows(int b, int first, int end) {
-    // A band holds whole blocks but the last.
-    static_assert(CDirectDrawSurface::kMaskBlendBand % kBlock == 0);
+void CUpdateCircle::ReadBlockMap() {
     const CEffectTables& tables = GetEffectTables();
     const std::vector<int16_t>& map = mode_ == 0 ? tables.ring_value : tables.centred_angle;
-    const int width = GetScreenWidth();
-    const int mode = mode_;
-    const uint8_t* values = clamp_values_;
-    for (int y = first; y < end; y += kBlock) {
-        uint8_t* first_row = mask_.GetRow(y);
-        const int16_t* map_row = map.data() + static_cast<size_t>(y) * width;
-        int x = 0;
-        for (; x + kBlock <= width; x += kBlock) {
-            std::memset(first_row + x, values[ClampedSum(mode, map_row[x], b)], kBlock);
-        }
-        if (x < width) {
-            std::memset(first_row + x, values[ClampedSum(mode, map_row[x], b)], width - x);
-        }
-        // The block's other rows are the same as its first.
-        for (int row = y + 1; row < y + kBlock && row < end; ++row) {
-            std::memcpy(mask_.GetRow(row), first_row, width);
+    const int width = GetScreenWidth(), height = GetScreenHeight();
+    blocks_across_ = (width + kBlock - 1) / kBlock;
+    block_map_.clear();
+    block_map_.reserve(static_cast<size_t>(blocks_across_) * ((height + kBlock - 1) / kBlock));
+    for (int y = 0; y < height; y += kBlock) {
+        for (int x = 0; x < width; x += kBlock) {
+            block_map_.push_back(map[static_cast<size_t>(y) * width + x]);
         }
     }
+}
+
+void CUpdateCircle::BuildBlockRow(int b, int y, uint8_t* values) const {
+    look_up_(values, block_map_.data() + static_cast<size_t>(y / kBlock) * blocks_across_,
+             blocks_across_, b, RuleOf(mode_), clamp_values_);
 }

@@ -4,14 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "effects/mask_wipe.h"
+#include "graphics/clamped_lookup_rows.h"
 
 class CEffectTables;
 
 class CUpdateCircle : public CMaskWipe {
   public:
-    static constexpr int kBlock = 4;
+    static constexpr int kBlock = CDirectDrawSurface::kMaskBlendBlock;
 
     CUpdateCircle(int width, int height);
 
@@ -36,10 +38,16 @@ class CUpdateCircle : public CMaskWipe {
     // This frame's entries of the clamp table, read once rather than once per block: they lie
     // 1024 bytes apart.
     void ReadClampValues();
-    // Rows first to end - 1 of the mask at progress b; first is a multiple of kBlock.
-    void BuildMaskRows(int b, int first, int end);
+    // The map value at each block's first pixel, read once a run: a frame then reads this small
+    // table in order rather than a line of the screen-sized map for every block.
+    void ReadBlockMap();
+    // The mask values at progress b of the blocks whose first row is y.
+    void BuildBlockRow(int b, int y, uint8_t* values) const;
 
-    uint8_t clamp_values_[1024] = {};
+    uint8_t clamp_values_[graphics::kClampedLookUpSize + graphics::kClampedLookUpPadding] = {};
+    graphics::ClampedLookUpRowFn look_up_ = nullptr;
+    std::vector<int16_t> block_map_;
+    int blocks_across_ = 0;
 
     uint32_t start_ = 0;
     uint32_t duration_ = 1;

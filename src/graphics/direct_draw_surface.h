@@ -18,6 +18,9 @@
 #include "graphics/surface_format.h"
 
 class CArcFile;
+namespace graphics {
+class MaskBlockRows;
+}
 
 // Memory placements.
 inline constexpr uint32_t kSurfaceSystemMemory = 0x800;
@@ -197,6 +200,14 @@ class CDirectDrawSurface : public CDIB {
     using MapRowMaker = std::function<void(int first, int end)>;
     int MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b, const CAlphaMap* map,
                   const MapRowMaker& make_rows);
+    // The same through a map of blocks kMaskBlendBlock pixels square, made as it is mixed:
+    // make_blocks(y, values) gives the values of the blocks whose first row is y, one a block
+    // from the left, from the top down. The map receives each block's value at every one of
+    // its pixels; where nothing can be mixed the whole map is still made, at once.
+    static constexpr int kMaskBlendBlock = 4;
+    using BlockRowMaker = std::function<void(int y, uint8_t* values)>;
+    int MaskBlendBlocks(CDirectDrawSurface* a, CDirectDrawSurface* b, CAlphaMap* map,
+                        const BlockRowMaker& make_blocks);
     // Every pixel moved toward red, green, blue by level (a byte): 0 leaves the picture.
     // 0 done; 1 the surface cannot be locked.
     int FadeToColor(int level, uint8_t red, uint8_t green, uint8_t blue);
@@ -222,6 +233,10 @@ class CDirectDrawSurface : public CDIB {
     // The locked pixels as a view, counted as written everywhere; its pixels are null when
     // there is nothing to draw in (then the lock is already undone).
     graphics::PixelView LockView();
+    // Both forms of the mask blend once the map is there: with make_rows it is made as it is
+    // mixed, by blocks when those are given.
+    int MaskBlendMaking(CDirectDrawSurface* a, CDirectDrawSurface* b, const CAlphaMap& map,
+                        const MapRowMaker* make_rows, graphics::MaskBlockRows* blocks);
     bool CanKeepStore(int width, int height, uint32_t placement, SurfaceFormat format,
                       bool registered);
     void KeepStore();

@@ -1,9 +1,50 @@
 // The cross-fade of two pictures at a level and their per-pixel mix through a byte map, on
 // surfaces and on their picture twins.
 #include <algorithm>
+#include <vector>
 
+#include "graphics/block_mask_blend_rows.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/screen_blend_rows.h"
+
+namespace graphics {
+
+// The block rows of a map, made one at a time and spread over the map's rows as they are made.
+class MaskBlockRows {
+  public:
+    MaskBlockRows(const CDirectDrawSurface::BlockRowMaker& make, CAlphaMap& map)
+        : make_(make),
+          map_(map),
+          values_(static_cast<size_t>(map.GetWidth() + CDirectDrawSurface::kMaskBlendBlock - 1) /
+                  CDirectDrawSurface::kMaskBlendBlock) {}
+
+    // The blocks whose first row is y, also written into the map rows they cover.
+    const uint8_t* Make(int y) {
+        make_(y, values_.data());
+        uint8_t* rows[CDirectDrawSurface::kMaskBlendBlock];
+        int count = 0;
+        for (; count < CDirectDrawSurface::kMaskBlendBlock && y + count < map_.GetHeight();
+             ++count) {
+            rows[count] = map_.GetRow(y + count);
+        }
+        spread_(rows, count, values_.data(), map_.GetWidth());
+        return values_.data();
+    }
+    // The map rows first to end - 1 (first on a block).
+    void MakeRows(int first, int end) {
+        for (int y = first; y < end; y += CDirectDrawSurface::kMaskBlendBlock) {
+            Make(y);
+        }
+    }
+
+  private:
+    const CDirectDrawSurface::BlockRowMaker& make_;
+    CAlphaMap& map_;
+    std::vector<uint8_t> values_;
+    const SpreadMaskBlockRowsFn spread_ = SelectSpreadMaskBlockRows();
+};
+
+}  // namespace graphics
 
 namespace {
 
@@ -46,12 +87,17 @@ SurfaceRect CrossFadeViews(const PixelView& out, const PixelView& a, const Pixel
     return {r.outDstX, r.outDstY, r.outDstX + r.outW, r.outDstY + r.outH};
 }
 
+static_assert(CDirectDrawSurface::kMaskBlendBlock == graphics::kMaskBlockWidth);
+static_assert(CDirectDrawSurface::kMaskBlendBand % CDirectDrawSurface::kMaskBlendBlock == 0,
+              "a band holds whole blocks but the last");
+
 // out := a toward b by the map; 0 done, 1 when the three pictures and the map are not of one
 // size and one format. With make_rows, each band of the map is made just before it is mixed,
-// and the whole map at once when nothing can be mixed.
+// and the whole map at once when nothing can be mixed. With blocks (which make_rows then
+// makes), the 8888 MMX path mixes each block row from the blocks' values as it is made.
 int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
-                   const CAlphaMap& map,
-                   const CDirectDrawSurface::MapRowMaker* make_rows = nullptr) {
+                   const CAlphaMap& map, const CDirectDrawSurface::MapRowMaker* make_rows = nullptr,
+                   graphics::MaskBlockRows* blocks = nullptr) {
     if (!out.pixels || !a.pixels || !b.pixels || !OneFormat(out, a, b) || !out.SameSize(a) ||
         !out.SameSize(b) || map.GetWidth() != out.width || map.GetHeight() != out.height) {
         if (make_rows) {
@@ -70,6 +116,20 @@ int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
             row = mmx ? graphics::SelectMaskBlendRowMmx8888() : graphics::MaskBlendRowPlain<4>;
         } else {
             row = mmx ? graphics::MaskBlendRowMmxScalar<3> : graphics::MaskBlendRowPlain<3>;
+        }
+        if constexpr (F::kCode == kSurfaceFormat8888) {
+            if (mmx && blocks) {
+                const graphics::BlockMaskBlendRowFn block_row =
+                    graphics::SelectBlockMaskBlendRowMmx8888();
+                for (int y = 0; y < out.height; y += CDirectDrawSurface::kMaskBlendBlock) {
+                    const uint8_t* values = blocks->Make(y);
+                    const int end = std::min(y + CDirectDrawSurface::kMaskBlendBlock, out.height);
+                    for (int row = y; row < end; ++row) {
+                        block_row(out.Row(row), a.Row(row), b.Row(row), values, out.width);
+                    }
+                }
+                return;
+            }
         }
         for (int first = 0; first < out.height; first += band) {
             const int end = std::min(first + band, out.height);
@@ -137,19 +197,34 @@ int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b,
     if (map == nullptr) {
         return 1;
     }
-    const MapRowMaker* maker = make_rows ? &make_rows : nullptr;
+    return MaskBlendMaking(a, b, *map, make_rows ? &make_rows : nullptr, nullptr);
+}
+
+int CDirectDrawSurface::MaskBlendBlocks(CDirectDrawSurface* a, CDirectDrawSurface* b,
+                                        CAlphaMap* map, const BlockRowMaker& make_blocks) {
+    if (map == nullptr) {
+        return 1;
+    }
+    graphics::MaskBlockRows blocks(make_blocks, *map);
+    const MapRowMaker make_rows = [&blocks](int first, int end) { blocks.MakeRows(first, end); };
+    return MaskBlendMaking(a, b, *map, &make_rows, &blocks);
+}
+
+int CDirectDrawSurface::MaskBlendMaking(CDirectDrawSurface* a, CDirectDrawSurface* b,
+                                        const CAlphaMap& map, const MapRowMaker* make_rows,
+                                        graphics::MaskBlockRows* blocks) {
     if (a == nullptr || b == nullptr || format_ == kSurfaceFormatNone) {
-        if (maker) {
-            (*maker)(0, map->GetHeight());
+        if (make_rows) {
+            (*make_rows)(0, map.GetHeight());
         }
         if (a == nullptr || b == nullptr) {
             return 1;
         }
-        CDIB::MaskBlend(*a, *b, map);
+        CDIB::MaskBlend(*a, *b, &map);
         return 0;
     }
     const PixelView target = LockView(), from = a->LockView(), to = b->LockView();
-    const int result = MaskBlendViews(target, from, to, *map, maker);
+    const int result = MaskBlendViews(target, from, to, map, make_rows, blocks);
     Unlock();
     a->Unlock();
     b->Unlock();

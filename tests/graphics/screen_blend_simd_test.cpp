@@ -2,6 +2,7 @@
 // random pictures, rectangles and widths 1 to 40.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -19,7 +20,8 @@ struct Pictures {
     CAlphaMap map;
     int w, h;
 
-    Pictures(int width, std::mt19937& random) : w(width), h(1 + static_cast<int>(random() % 12)) {
+    Pictures(int width, std::mt19937& random, int height = 0)
+        : w(width), h(height > 0 ? height : 1 + static_cast<int>(random() % 12)) {
         for (CDirectDrawSurface* s : {&a, &b}) {
             s->Create(w, h, kSurfaceSystemMemory, kSurfaceFormat8888);
             graphics_test::FillRandom(*s, random);
@@ -109,6 +111,70 @@ TEST_F(ScreenBlendSimd, CrossFadeMaskBlendAndFadesMatchTheScalarBytes) {
                 t.FadeRectToColor(1, 0, p.w, 2, f, r, g, b);
             },
             random);
+    }
+}
+
+// Block values from the block's place: pairs of blocks wholly 0 or 255 (the vector forms'
+// shorter ways) between pairs of mixed ones.
+CDirectDrawSurface::BlockRowMaker BlocksOf(int width, std::vector<int>* rows_asked = nullptr) {
+    return [width, rows_asked](int y, uint8_t* values) {
+        if (rows_asked) {
+            rows_asked->push_back(y);
+        }
+        for (int k = 0; k * CDirectDrawSurface::kMaskBlendBlock < width; ++k) {
+            const int kind = (k / 2 + y / 4) % 3;
+            values[k] = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : k * 53 + y * 7 + 1);
+        }
+    };
+}
+
+// The mix through blocks is the mix through the map it leaves, whose every pixel holds its
+// block's value; the block rows are asked for from the top, one for each four rows.
+TEST_F(ScreenBlendSimd, MaskBlendBlocksIsTheMaskBlendThroughItsMap) {
+    std::mt19937 random(14);
+    for (const bool mmx : {true, false}) {
+        graphics::ScopedMmxFlag flag(mmx);
+        CompareLevels(
+            "MaskBlendBlocks",
+            [](CDirectDrawSurface& t, Pictures& p) {
+                CAlphaMap mask;
+                mask.Create(p.w, p.h);
+                t.MaskBlendBlocks(&p.a, &p.b, &mask, BlocksOf(p.w));
+            },
+            random);
+        for (const int level : {0, 1, 2}) {
+            graphics::ScopedSimdLevel cap(static_cast<graphics::SimdLevel>(level));
+            // Whole blocks; a cut last block and row of blocks; one pixel short of a vector.
+            for (const auto& [w, h] : {std::pair{16, 8}, {37, 14}, {23, 5}, {3, 2}}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mmx " << mmx << " level " << level << ", " << w << " x " << h);
+                Pictures p(w, random, h);
+                CDirectDrawSurface blocks, through_map;
+                for (CDirectDrawSurface* s : {&blocks, &through_map}) {
+                    s->Create(w, p.h, kSurfaceSystemMemory, kSurfaceFormat8888);
+                }
+                CAlphaMap mask;
+                mask.Create(w, p.h);
+                std::vector<int> rows_asked;
+                ASSERT_EQ(blocks.MaskBlendBlocks(&p.a, &p.b, &mask, BlocksOf(w, &rows_asked)), 0);
+                ASSERT_EQ(through_map.MaskBlend(&p.a, &p.b, &mask), 0);
+                const size_t bytes = static_cast<size_t>(blocks.GetPitch()) * p.h;
+                EXPECT_TRUE(std::equal(blocks.Lock(), blocks.Lock() + bytes, through_map.Lock()));
+                std::vector<int> block_rows;
+                for (int y = 0; y < p.h; y += 4) {
+                    block_rows.push_back(y);
+                    std::vector<uint8_t> values(static_cast<size_t>(w + 3) / 4);
+                    BlocksOf(w)(y, values.data());
+                    for (int row = y; row < std::min(y + 4, p.h); ++row) {
+                        for (int x = 0; x < w; ++x) {
+                            ASSERT_EQ(mask.GetRow(row)[x], values[static_cast<size_t>(x) / 4])
+                                << x << ", " << row;
+                        }
+                    }
+                }
+                EXPECT_EQ(rows_asked, block_rows);
+            }
+        }
     }
 }
 
