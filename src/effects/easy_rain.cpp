@@ -57,6 +57,8 @@ int CEasyRain::OnDraw() {
         return 1;
     }
     target_->AddDirtyRect(0, 0, target_->GetWidth(), target_->GetHeight());
+    // The drops move first and their streaks are drawn together, in the same order.
+    int lines = 0;
     for (int i = 0; i < count_; ++i) {
         SRainDrop& drop = drops_[i];
         if (!IsReadyToMove(drop, [this](SRainDrop& d, bool pre_filled) { Spawn(d, pre_filled); })) {
@@ -71,9 +73,10 @@ int CEasyRain::OnDraw() {
             drop.alive = 0;
         }
         const int level = (140 - drop.size) * drop.strength / 100;
-        target_->DrawLine(static_cast<int>(drop.x), static_cast<int>(drop.y),
-                          static_cast<int>(drop.x + 2 * drop.size * hx),
-                          static_cast<int>(drop.y + 2 * drop.size * hy), level < 15 ? 15 : level);
+        lines_[lines++] = {static_cast<int>(drop.x), static_cast<int>(drop.y),
+                           static_cast<int>(drop.x + 2 * drop.size * hx),
+                           static_cast<int>(drop.y + 2 * drop.size * hy), level < 15 ? 15 : level};
     }
+    target_->DrawLines(lines_, lines);
     return 1;
 }

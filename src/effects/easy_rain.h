@@ -2,6 +2,7 @@
 #pragma once
 
 #include "effects/weather_effect.h"
+#include "graphics/direct_draw_surface.h"
 
 struct SRainDrop {
     int32_t alive;
@@ -38,4 +39,5 @@ class CEasyRain : public CWeatherEffect {
     int32_t speed_ = 0;
     int32_t strength_ = 30;
     SRainDrop drops_[kSlots] = {};
+    SSurfaceLine lines_[kSlots] = {};  // the streaks of the frame being drawn
 };

@@ -30,6 +30,11 @@ inline constexpr uint32_t kSurfaceVideoMemory = 0x4000;
 inline constexpr int kSurfaceOutOfMemory = static_cast<int>(0x8007000E);
 inline constexpr int kSurfaceInvalidParams = static_cast<int>(0x80070057);
 
+// One line of DrawLines: DrawLine's end points and level.
+struct SSurfaceLine {
+    int x1, y1, x2, y2, level;
+};
+
 class CDirectDrawSurface : public CDIB {
   public:
     CDirectDrawSurface();
@@ -177,6 +182,10 @@ class CDirectDrawSurface : public CDIB {
     // left. 0 (also when the line lies outside); 1 the surface cannot be locked.
     int DrawLine(int x1, int y1, int x2, int y2, int level);
     int DrawLineMasked(int x1, int y1, int x2, int y2, int level, const CAlphaMap& mask);
+    // The lines in order, each as DrawLine draws it; the alpha plane's rows are looked at once
+    // for all of them, and a point on a row holding only 0 reads no mask byte. 0, or 1 when
+    // the surface cannot be locked.
+    int DrawLines(const SSurfaceLine* lines, int count);
     // The plane's bytes from sx, sy shown as grey in the rectangle x, y, w, h. 0 done (and in
     // format 0); 1 the surface cannot be locked or nothing is left after clipping.
     int DrawAlphaMapGrey(int x, int y, int w, int h, const CAlphaMap& plane, int sx, int sy);

@@ -1,5 +1,7 @@
 // The lightening lines of the rain and the grey display of an alpha plane.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "graphics/blend_tables.h"
 #include "graphics/direct_draw_surface.h"
@@ -62,6 +64,36 @@ bool Blocks(const CAlphaMap& plane, int x, int y) {
     return row && x < plane.GetWidth() && row[x] != 0;
 }
 
+// Which of the view's rows hold a plane byte other than 0 inside the view: only on those can
+// a point be blocked.
+std::vector<uint8_t> BlockingRows(const CAlphaMap& plane, const PixelView& view) {
+    std::vector<uint8_t> blocking(static_cast<size_t>(std::max(view.height, 0)), 0);
+    const int width = std::min(view.width, plane.GetWidth());
+    for (int y = 0; y < view.height; ++y) {
+        const uint8_t* row = plane.GetRow(y);
+        uint8_t any = 0;
+        for (int x = 0; row && x < width; ++x) {
+            any |= row[x];
+        }
+        blocking[y] = any;
+    }
+    return blocking;
+}
+
+// Walks one line whose ends lie inside `view`; a point is left where `blocked` says so.
+template <class F, class Blocked>
+void LightenLine(const PixelView& view, int x1, int y1, int x2, int y2, int level,
+                 Blocked&& blocked) {
+    const int l = level & 255;
+    const uint8_t* weights = graphics::GetBlendTables().t2.data() + l;
+    WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+        if (!blocked(x, y)) {
+            uint8_t* at = view.Row(y) + x * F::kBytes;
+            F::Store(at, LightenPoint<F>(F::Load(at), l, weights));
+        }
+    });
+}
+
 }  // namespace
 
 int CDirectDrawSurface::DrawLine(int x1, int y1, int x2, int y2, int level) {
@@ -83,16 +115,37 @@ int CDirectDrawSurface::DrawLineMasked(int x1, int y1, int x2, int y2, int level
     if (!view.pixels) {
         return 1;
     }
-    const int l = level & 255;
-    const uint8_t* weights = graphics::GetBlendTables().t2.data() + l;
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
-        using F = decltype(traits);
-        WalkLine(x1, y1, x2, y2, [&](int x, int y) {
-            if (!Blocks(mask, x, y)) {
-                uint8_t* at = view.Row(y) + x * F::kBytes;
-                F::Store(at, LightenPoint<F>(F::Load(at), l, weights));
+        LightenLine<decltype(traits)>(view, x1, y1, x2, y2, level,
+                                      [&](int x, int y) { return Blocks(mask, x, y); });
+    });
+    Unlock();
+    return 0;
+}
+
+int CDirectDrawSurface::DrawLines(const SSurfaceLine* lines, int count) {
+    if (format_ == kSurfaceFormatNone) {
+        for (int i = 0; i < count; ++i) {
+            CDIB::DrawLine(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, lines[i].level);
+        }
+        return 0;
+    }
+    const PixelView view = LockView();
+    if (!view.pixels) {
+        return 1;
+    }
+    const CAlphaMap& mask = GetAlphaMap();
+    const std::vector<uint8_t> blocking = BlockingRows(mask, view);
+    graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        for (int i = 0; i < count; ++i) {
+            int x1 = lines[i].x1, y1 = lines[i].y1, x2 = lines[i].x2, y2 = lines[i].y2;
+            if (ClipLine(x1, y1, x2, y2, 0, 0, view.width - 1, view.height - 1) < 0) {
+                continue;
             }
-        });
+            LightenLine<decltype(traits)>(view, x1, y1, x2, y2, lines[i].level, [&](int x, int y) {
+                return blocking[y] != 0 && Blocks(mask, x, y);
+            });
+        }
     });
     Unlock();
     return 0;

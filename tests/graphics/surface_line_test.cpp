@@ -1,8 +1,13 @@
 // The lightening lines and the grey display of an alpha plane.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "surface_fixture.h"
 
@@ -73,6 +78,51 @@ TEST_F(SurfaceLineTest, AlphaAndMaskLeavePoints) {
     EXPECT_EQ(PixelAt(s, 0, 3), 0xFFFFFFFFu);
     s.Release();
     EXPECT_EQ(s.DrawLine(0, 0, 1, 1, 255), 1);
+}
+
+// A batch gives the bytes of its lines drawn one by one, whichever rows of the plane hold
+// bytes that block points and however the plane's size differs from the surface's.
+TEST_F(SurfaceLineTest, ABatchOfLinesGivesEachLineDrawnInTurn) {
+    struct Plane {
+        const char* what;
+        int w, h;
+        std::vector<std::pair<int, int>> blocking;  // points whose byte is not 0
+    };
+    const Plane planes[] = {
+        {"the surface's size", 40, 30, {{0, 0}, {39, 4}, {17, 12}, {20, 20}, {5, 29}}},
+        {"empty", 0, 0, {}},
+        {"narrower and shorter", 20, 10, {{19, 4}, {0, 9}, {17, 5}}},
+        {"wider, with bytes past the surface", 60, 30, {{40, 4}, {59, 12}, {3, 4}}},
+    };
+    const SSurfaceLine lines[] = {
+        {0, 0, 39, 29, 200}, {39, 0, 0, 29, 90},  {17, -5, 17, 40, 40},  {-10, 12, 50, 12, 15},
+        {5, 29, 6, 0, 255},  {20, 20, 20, 20, 7}, {-5, -5, -1, -20, 99}, {-3, 4, 45, 4, 300},
+    };
+    std::mt19937 random(7);
+    for (SurfaceFormat format : graphics_test::kAllFormats) {
+        for (const Plane& plane : planes) {
+            SCOPED_TRACE(std::string(plane.what) + ", format " + std::to_string(format));
+            CDirectDrawSurface batch, one_by_one;
+            for (CDirectDrawSurface* s : {&batch, &one_by_one}) {
+                ASSERT_EQ(s->Create(40, 30, kSurfaceSystemMemory, format), 0);
+                s->GetAlphaMap().Destroy();
+                if (plane.w > 0) {
+                    s->GetAlphaMap().Create(plane.w, plane.h);
+                }
+                for (const auto& [x, y] : plane.blocking) {
+                    s->GetAlphaMap().FillRect(x, y, 1, 1, static_cast<uint8_t>(1 + x));
+                }
+            }
+            graphics_test::FillRandom(batch, random);
+            one_by_one.Blt(0, 0, 40, 30, &batch, 0, 0, 0);
+            ASSERT_EQ(batch.DrawLines(lines, std::size(lines)), 0);
+            for (const SSurfaceLine& l : lines) {
+                one_by_one.DrawLine(l.x1, l.y1, l.x2, l.y2, l.level);
+            }
+            EXPECT_EQ(std::memcmp(batch.Lock(), one_by_one.Lock(), size_t(batch.GetPitch()) * 30),
+                      0);
+        }
+    }
 }
 
 TEST_F(SurfaceLineTest, AlphaMapGreyInEachFormat) {
