@@ -69,20 +69,10 @@ __attribute__((target("sse2"))) __m128i OpacityWeights4(const uint8_t* alpha, __
     return _mm_or_si128(w, _mm_slli_epi32(w, 16));
 }
 
-// Four pixels blended with spread weights; a pixel pair is one 8-byte block, whose rule holds
-// when both pixels' weights agree.
-// Four transparent pixels leave the destination and four opaque ones copy the source, as the
-// blocks' rules below give, without the arithmetic.
-__attribute__((target("sse2"))) void BlendPixels4Sse2(uint8_t* dst, const uint8_t* src, __m128i w) {
+// Four pixels d and s mixed by spread weights w; a pixel pair is one 8-byte block, whose rule
+// holds when both pixels' weights agree.
+__attribute__((target("sse2"))) __m128i MixPixels4Sse2(__m128i d, __m128i s, __m128i w) {
     const __m128i zero = _mm_setzero_si128();
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, zero)) == 0xFFFF) {
-        return;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, _mm_set1_epi32(-1))) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-        return;
-    }
     const __m128i full16 = _mm_set1_epi16(255);
     const __m128i pixel_zero = _mm_cmpeq_epi32(w, zero);
     const __m128i pixel_full = _mm_cmpeq_epi32(w, _mm_set1_epi32(-1));
@@ -90,8 +80,6 @@ __attribute__((target("sse2"))) void BlendPixels4Sse2(uint8_t* dst, const uint8_
         _mm_and_si128(pixel_zero, _mm_shuffle_epi32(pixel_zero, _MM_SHUFFLE(2, 3, 0, 1)));
     const __m128i block_full =
         _mm_and_si128(pixel_full, _mm_shuffle_epi32(pixel_full, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const __m128i w_lo = _mm_unpacklo_epi8(w, zero), w_hi = _mm_unpackhi_epi8(w, zero);
     const __m128i lo = _mm_srli_epi16(
         _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full16, w_lo)),
@@ -103,8 +91,32 @@ __attribute__((target("sse2"))) void BlendPixels4Sse2(uint8_t* dst, const uint8_
         8);
     __m128i r = _mm_packus_epi16(lo, hi);
     r = _mm_or_si128(_mm_and_si128(block_zero, d), _mm_andnot_si128(block_zero, r));
-    r = _mm_or_si128(_mm_and_si128(block_full, s), _mm_andnot_si128(block_full, r));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), r);
+    return _mm_or_si128(_mm_and_si128(block_full, s), _mm_andnot_si128(block_full, r));
+}
+
+// Four pixels blended with spread weights. Four transparent pixels leave the destination and
+// four opaque ones copy the source, as the blocks' rules give, without the arithmetic.
+__attribute__((target("sse2"))) void BlendPixels4Sse2(uint8_t* dst, const uint8_t* src, __m128i w) {
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, _mm_setzero_si128())) == 0xFFFF) {
+        return;
+    }
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(w, _mm_set1_epi32(-1))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+        return;
+    }
+    __m128i* at = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(at, MixPixels4Sse2(_mm_loadu_si128(at), s, w));
+}
+
+// One pixel pair (one whole block) blended with the spread weights in the low half of w; its
+// eight bytes alone are read and written.
+__attribute__((target("sse2"))) void BlendPixels2Sse2(uint8_t* dst, const uint8_t* src, __m128i w) {
+    __m128i* at = reinterpret_cast<__m128i*>(dst);
+    const __m128i two = _mm_move_epi64(w);
+    _mm_storel_epi64(at,
+                     MixPixels4Sse2(_mm_loadl_epi64(at),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), two));
 }
 
 __attribute__((target("sse2"))) void BlendRowMmx8888Sse2(uint8_t* dst, const uint8_t* src,
@@ -112,6 +124,13 @@ __attribute__((target("sse2"))) void BlendRowMmx8888Sse2(uint8_t* dst, const uin
     int x = 0;
     for (; x + 4 <= n; x += 4) {
         BlendPixels4Sse2(dst + x * 4, src + x * 4, SpreadWeights4(weights + x));
+    }
+    if (x + 2 <= n) {
+        const uint16_t two = static_cast<uint16_t>(weights[x] | weights[x + 1] << 8);
+        __m128i w = _mm_cvtsi32_si128(two);
+        w = _mm_unpacklo_epi8(w, w);
+        BlendPixels2Sse2(dst + x * 4, src + x * 4, _mm_unpacklo_epi16(w, w));
+        x += 2;
     }
     BlendRowMmxScalar<4>(dst + x * 4, src + x * 4, weights + x, n - x);
 }
