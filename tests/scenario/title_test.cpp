@@ -6,6 +6,7 @@
 
 #include "core/archive_slots.h"
 #include "game_fixture.h"
+#include "layout_table.h"
 #include "screen_input.h"
 #include "screens/title.h"
 #include "script/variable_manager.h"
@@ -19,17 +20,12 @@ using testing_support::TapKey;
 
 // Rows 1..9 at 100 + 50 (k - 1) down the screen, 200 x 40 each; rows 10..16 empty.
 std::string TitleLayout() {
-    std::string table = "header,1\r\nnames\r\n";
+    std::vector<testing_support::LayoutRect> rows;
     for (int k = 1; k <= 16; ++k) {
-        const int y = k <= 9 ? 100 + 50 * (k - 1) : 0;
-        const int size = k <= 9 ? 40 : 0;
-        table += "r,0,300," + std::to_string(y) + ",200," + std::to_string(size) +
-                 ",0,0,0,0,0,0,0,0\r\n";
+        rows.push_back(k <= 9 ? testing_support::LayoutRect{300, 100 + 50 * (k - 1), 200, 40}
+                              : testing_support::LayoutRect{300, 0, 200, 0});
     }
-    for (char& c : table) {
-        c = static_cast<char>(c + core::kLibTableKey[0]);
-    }
-    return table;
+    return testing_support::ScrambledLayout(rows);
 }
 
 class TitleTest : public GameScenario {
