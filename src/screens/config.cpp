@@ -145,8 +145,7 @@ void CConfig::DrawFrame(CDirectDrawSurface* target) {
     int mouse_x = 0;
     int mouse_y = 0;
     GetDrawingMousePos(&mouse_x, &mouse_y);
-    target->Blt(0, 0, kWidth, kHeight, &background_, 0, 0, 0);
-    target->AddDirtyRect(0, 0, kWidth, kHeight);
+    CopyScreen(target, &background_);
     if (clicked_ == 1) {
         ClickItem(hover_);
     }

@@ -152,6 +152,12 @@ void CFullPageScreen::DrawRow(CDirectDrawSurface* target, CDirectDrawSurface* sh
                            screens::LayoutRowState(row, hover_, held_, forced));
 }
 
+void CFullPageScreen::CopyScreen(CDirectDrawSurface* target, CDirectDrawSurface* picture, int sx,
+                                 int sy) {
+    target->Blt(0, 0, kWidth, kHeight, picture, sx, sy, 0);
+    target->AddDirtyRect(0, 0, kWidth, kHeight);
+}
+
 void CFullPageScreen::GetDrawingMousePos(int* x, int* y) const {
     if (IsYesNoShown()) {
         *x = 0;

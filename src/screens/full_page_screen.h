@@ -83,6 +83,10 @@ class CFullPageScreen : public CGameTask {
     // Draws the row in its state from the sheet: 3 when forced, else by hover_ and held_.
     void DrawRow(CDirectDrawSurface* target, CDirectDrawSurface* sheet, const SLayoutRow* rows,
                  int row, bool forced) const;
+    // Copies a screen's worth of `picture` from (sx, sy) over the target, all of it marked
+    // for presenting.
+    static void CopyScreen(CDirectDrawSurface* target, CDirectDrawSurface* picture, int sx = 0,
+                           int sy = 0);
     // The mouse, or (0, 0) while the yes/no box shows so that no button looks hovered.
     void GetDrawingMousePos(int* x, int* y) const;
     bool IsYesNoShown() const;

@@ -171,8 +171,7 @@ void CHistory::DrawInto(CDirectDrawSurface* target) {
     int x = 0;
     int y = 0;
     GetDrawingMousePos(&x, &y);
-    target->Blt(0, 0, kWidth, kHeight, &background_, 0, 0, 0);
-    target->AddDirtyRect(0, 0, kWidth, kHeight);
+    CopyScreen(target, &background_);
     target->Blt(kBarX, kBarY, kBarWidth, kBarHeight, &sheet_, 0, 0, 0);
     // Each arrow shows its pressed look whilst held over it and moves on the click.
     bool arrow_clicked = false;

@@ -56,12 +56,6 @@ void CModeExtra::DrawGivenRow(CDirectDrawSurface* target, CDirectDrawSurface* sh
     }
 }
 
-void CModeExtra::CopyScreen(CDirectDrawSurface* target, CDirectDrawSurface* picture, int sx,
-                            int sy) {
-    target->Blt(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight, picture, sx, sy, 0);
-    target->AddDirtyRect(0, 0, CGameMain::kScreenWidth, CGameMain::kScreenHeight);
-}
-
 CGameMain& CModeExtra::Game() const {
     return game_.GetGameMain();
 }

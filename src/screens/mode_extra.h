@@ -34,9 +34,6 @@ class CModeExtra : public CFullPageScreen {
     // Draws the row in its state unless the state's block is not given (source x -1).
     void DrawGivenRow(CDirectDrawSurface* target, CDirectDrawSurface* sheet, const SLayoutRow* rows,
                       int row, bool forced) const;
-    // Copies the whole of `picture` over the target's screen.
-    static void CopyScreen(CDirectDrawSurface* target, CDirectDrawSurface* picture, int sx = 0,
-                           int sy = 0);
     CGameMain& Game() const;
 
     CVariableManager& variables_;

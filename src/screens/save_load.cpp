@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kWidth = CGameMain::kScreenWidth;
-constexpr int kHeight = CGameMain::kScreenHeight;
 constexpr char kQuickSave[] = "saveq.sav";
 
 // Rows of "system5-1.lib".
@@ -199,8 +197,7 @@ void CSaveLoad::DrawFrame(CDirectDrawSurface* target) {
     int mouse_x = 0;
     int mouse_y = 0;
     GetDrawingMousePos(&mouse_x, &mouse_y);
-    target->Blt(0, 0, kWidth, kHeight, &background_, 0, 0, 0);
-    target->AddDirtyRect(0, 0, kWidth, kHeight);
+    CopyScreen(target, &background_);
     for (int row = kDeleteButton; row <= kQuitButton; ++row) {
         DrawRow(target, &parts_, layout_, row, false);
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kWidth = CGameMain::kScreenWidth;
-constexpr int kHeight = CGameMain::kScreenHeight;
 constexpr int kOpaque = 255;
 constexpr char kBackground[] = "sys_trtbg.bmp";
 constexpr char kCardBack[] = "tarot_r99.bmp";
@@ -189,8 +187,7 @@ void CTarot::DrawCards(CDirectDrawSurface* target) {
 }
 
 void CTarot::DrawFrame(CDirectDrawSurface* target) {
-    target->Blt(0, 0, kWidth, kHeight, &background_, 0, 0, 0);
-    target->AddDirtyRect(0, 0, kWidth, kHeight);
+    CopyScreen(target, &background_);
     if (UpdateSelection()) {
         DrawNames(target);
     }

@@ -344,8 +344,7 @@ int CTitle::OnDraw() {
 }
 
 void CTitle::DrawScreen(CDirectDrawSurface* target, bool with_menu) {
-    target->Blt(0, 0, kWidth, kHeight, &picture_, 0, 0, 0);
-    target->AddDirtyRect(0, 0, kWidth, kHeight);
+    CopyScreen(target, &picture_);
     if (!with_menu) {
         return;
     }
