@@ -4,13 +4,6 @@
 
 #include "graphics/direct_draw_surface.h"
 
-namespace {
-
-// Alpha blit mode of CDirectDrawSurface::Blt.
-constexpr int kAlphaBlt = 2;
-
-}  // namespace
-
 CUpdatePattern::CUpdatePattern(int width, int height)
     : CTransitionTask("CUpdatePattern", width, height) {
     SetHandler(1, &CUpdatePattern::OnDraw);
@@ -69,23 +62,14 @@ void CUpdatePattern::DrawGrid(int frame) {
     // stays past every strip.
     const int64_t strip_x = static_cast<int64_t>(frame) * cell_width_;
     const int source_x = strip_x > INT32_MAX ? INT32_MAX : static_cast<int>(strip_x);
-    const int target_width = target_->GetWidth();
     const int target_height = target_->GetHeight();
-    // The cells do not overlap and each reads only its own part of the target, so the new
-    // picture is copied under a whole row of cells at once, then each cell of the row is
-    // blended while the copy is still in the cache.
-    const int64_t grid_width = static_cast<int64_t>(columns_) * cell_width_;
-    const int copy_width = static_cast<int>(grid_width < target_width ? grid_width : target_width);
+    // Each cell is the new picture's cell with the pattern's frame blended over it; the cells
+    // do not overlap, so the strip outside the grid keeps what it showed.
     for (int i = 0; i < rows_; ++i) {
         const int y = i * cell_height_;
         // A count taken to the nearest number may reach past the edge: the cell is cut.
         const int h = y + cell_height_ > target_height ? target_height - y : cell_height_;
-        target_->Blt(0, y, copy_width, h, image_, 0, y, 0);
-        for (int j = 0; j < columns_; ++j) {
-            const int x = j * cell_width_;
-            const int w = x + cell_width_ > target_width ? target_width - x : cell_width_;
-            target_->Blt(x, y, w, h, pattern_, source_x, 0, kAlphaBlt);
-        }
+        target_->BltAlphaOverCells(0, y, cell_width_, h, columns_, image_, pattern_, source_x, 0);
     }
     ++grid_draws_;
 }

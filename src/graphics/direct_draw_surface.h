@@ -136,6 +136,13 @@ class CDirectDrawSurface : public CDIB {
     // 0 drawn (mode 2 also when the blend refused); 1 clipping left nothing, a surface cannot
     // be locked, or the two surfaces differ in format; 3 either has no store.
     int Blt(int dx, int dy, int w, int h, CDirectDrawSurface* source, int sx, int sy, int mode);
+    // For each of `count` cells side by side from dx, dy, each w x h and cut at this surface's
+    // right edge: Blt of the cell from base at the same place (mode 0), then Blt of the cell
+    // from source at sx, sy (mode 2): the new picture under a row of a pattern's cells. Where
+    // every rectangle lies inside every surface and plane, all of 8888 on the MMX path, in one
+    // pass over each row of pixels.
+    void BltAlphaOverCells(int dx, int dy, int w, int h, int count, CDirectDrawSurface* base,
+                           CDirectDrawSurface* source, int sx, int sy);
     // The alpha blend of a rectangle inside both surfaces. 0 drawn; 1 the rectangle is not
     // inside both, or the surfaces cannot be locked or differ in format; 4 the source is this
     // surface; 5 the source has no alpha plane covering the rectangle.
