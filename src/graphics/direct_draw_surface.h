@@ -59,6 +59,11 @@ class CDirectDrawSurface : public CDIB {
     // LoadImage in system memory and the display's format; on 0 registered (with the reader,
     // through which a rebuild reads the picture again) and clean, 0; otherwise 1.
     int Load(const char* name, CArcFile* reader);
+    // What Load of the picture `source` holds gives, made from `source` instead of the file:
+    // its pixels, alpha plane, file name and place in the registry, with its reader. 0 done;
+    // 1 when `source` holds no picture loaded in a display format (nothing changed); a
+    // creation failure code.
+    int LoadCopyOf(CDirectDrawSurface& source);
     // Wraps a store made elsewhere (the movie's target); the surface takes it over and
     // describes it completely: size, pitch, pixels and format are the store's own.
     void Attach(std::unique_ptr<graphics::PixelStore> store);

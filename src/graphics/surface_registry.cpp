@@ -44,6 +44,11 @@ bool IsSurfaceRegistered(const CDirectDrawSurface* surface) {
     return Find(surface) != nullptr;
 }
 
+CArcFile* RegisteredReader(const CDirectDrawSurface* surface) {
+    const SurfaceRegistryEntry* entry = Find(surface);
+    return entry != nullptr ? entry->reader : nullptr;
+}
+
 int GetSurfaceRegistryCount() {
     return static_cast<int>(Entries().size());
 }

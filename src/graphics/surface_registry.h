@@ -22,6 +22,8 @@ void RegisterLoadedSurface(CDirectDrawSurface* surface, CArcFile* reader);
 void UnregisterSurface(CDirectDrawSurface* surface);
 
 bool IsSurfaceRegistered(const CDirectDrawSurface* surface);
+// The reader the surface's picture was read through; null when none or not listed.
+CArcFile* RegisteredReader(const CDirectDrawSurface* surface);
 int GetSurfaceRegistryCount();
 // A copy of the entries in order, for walks that rebuild surfaces (which changes the registry).
 std::vector<SurfaceRegistryEntry> SnapshotSurfaceRegistry();

@@ -82,9 +82,15 @@ int CGameMain::CreateZoomLayers(int count) {
         objects.CreateZoom(&zoom);
         objects.SetZoomDst(&zoom, 580, 430, 200, 150);
         objects.SetZoomSrc(&zoom, 0, 0, kScreenWidth, kScreenHeight);
-        viewers_.AddObject(zoom.surface);
     }
+    ListZoomObjects();
     return 1;
+}
+
+void CGameMain::ListZoomObjects() {
+    for (int i = 0; i < zoom_layer_count_; ++i) {
+        viewers_.AddObject(zoom_layers_[i].surface);
+    }
 }
 
 int CGameMain::DestroyImageLayers() {

@@ -122,7 +122,7 @@ int CGameMain::InitGame(const char* script) {
         pair.frame.Release();
         CreateScreenSurface(pair.page);
     }
-    app_.LoadSurface(kWindowFrame, &window_surfaces_.windows[0].frame, nullptr);
+    kept_pictures_.LoadInto(kWindowFrame, &window_surfaces_.windows[0].frame);
     for (CDirectDrawSurface* surface :
          {&dst_, &src_, &window_surfaces_.choice_area, &spare_[2], &spare_[0]}) {
         CreateScreenSurface(*surface);
@@ -131,13 +131,13 @@ int CGameMain::InitGame(const char* script) {
     spare_[9].Create(300, 400, kSurfaceSystemMemory, DisplayFormat());
     spare_[9].GetAlphaMap().Create(300, 400);
     SetFace(nullptr, 0);
-    app_.LoadSurface(kNamePlates, &spare_[3], nullptr);
+    kept_pictures_.LoadInto(kNamePlates, &spare_[3]);
     app_.GetNameList().Load(kNameList);
     spare_[4].Release();
     spare_[4].Create(128, 36, kSurfaceSystemMemory, DisplayFormat());
     spare_[4].Clear(0, 0, 0);
     spare_[4].GetAlphaMap().Create(128, 36);
-    app_.LoadSurface(kPageWaitIcon, &spare_[5], nullptr);
+    kept_pictures_.LoadInto(kPageWaitIcon, &spare_[5]);
     LoadHighlightTable(kHighlightTable);
     FreeScript();
     script_.call_stack = {};
@@ -393,6 +393,7 @@ void CGameMain::ReleaseSurfaces() {
     mask_hit_picture_.Release();
     dst_.Release();
     src_.Release();
+    kept_pictures_.Clear();
 }
 
 void CGameMain::FreeScript() {

@@ -20,6 +20,7 @@
 #include "script/game_records.h"
 #include "script/game_screen.h"
 #include "script/game_settings.h"
+#include "script/kept_pictures.h"
 #include "script/message_text.h"
 #include "script/message_window.h"
 #include "script/move_manager.h"
@@ -168,6 +169,8 @@ class CGameMain : public CGameTask {
     int StepLayerTweens();
     int DrawLayerAnimations(CDirectDrawSurface* target);
     int DrawZoomLayers(CDirectDrawSurface* target);
+    // Lists the zoom layers' objects to the viewers, after the image layers'.
+    void ListZoomObjects();
     // The highlight of every image layer's picture, in index order (save thumbnails).
     int DrawAllHighlights(CDirectDrawSurface* target);
     // Whether DrawZoomLayers or DrawAllHighlights would draw anything over the scene.
@@ -555,6 +558,8 @@ class CGameMain : public CGameTask {
     CKidokuManager& read_marks_;
     script::SystemButtons& system_buttons_;
     script::ViewerHooks& viewers_;
+    // The window frame, name plates, page-wait icon and faces, which every load reads again.
+    script::KeptPictures kept_pictures_{app_};
     // Windows drawn since the last character was started, shared by all windows.
     int32_t text_speed_divider_ = 0;
     // The stepper yielded in the last frame: a script that keeps looping is logged once.

@@ -271,8 +271,8 @@ void CGameMain::RestoreWindows(const script::SSaveFile& save) {
         ApplyTextOrigin(i);
         if (windows_[i].style.frame_name[0] != '\0') {
             window_surfaces_.windows[i].frame.Release();
-            app_.LoadSurface(windows_[i].style.frame_name, &window_surfaces_.windows[i].frame,
-                             nullptr);
+            kept_pictures_.LoadInto(windows_[i].style.frame_name,
+                                    &window_surfaces_.windows[i].frame);
         }
         ApplyWindowFont(windows_[i].style);
         text.RenderPage(windows_[i].layout, &window_surfaces_.windows[i].page, 0, 1);
@@ -336,7 +336,14 @@ void CGameMain::RestoreLayers(const script::SSaveFile& save, LayerPictures& kept
     }
     RebuildZOrder();
     ComposeLayers(&dst_);
-    CreateZoomLayers(static_cast<int>(save.zoom_layers.size()));
+    const int zoom_count = static_cast<int>(save.zoom_layers.size());
+    if (zoom_count == zoom_layer_count_) {
+        // InitGame has just made as many, blank with their first records; the viewers' list,
+        // which the image layers' listing above emptied, takes them again.
+        ListZoomObjects();
+    } else {
+        CreateZoomLayers(zoom_count);
+    }
     for (int i = 0; i < zoom_layer_count_; ++i) {
         const SZoomLayerRecord& record = save.zoom_layers[static_cast<size_t>(i)];
         SZoomObject* zoom = &zoom_layers_[i];

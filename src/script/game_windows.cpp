@@ -198,7 +198,7 @@ int CGameMain::SetFace(const char* name, int scale) {
     if (name != nullptr && name[0] != '\0') {
         face.GetAlphaMap().Fill(0);
         CDirectDrawSurface picture;
-        app_.LoadSurface(name, &picture, nullptr);
+        kept_pictures_.LoadInto(name, &picture);
         face.ZoomAlphaBlt(0, 0, &picture, scale * 1024 / 100);
     } else {
         face.Clear(0, 0, 0);

@@ -114,6 +114,57 @@ TEST_F(SavePreviewTest, ThumbnailShowsTheZoomLayersAndHighlightsOverTheScene) {
     }
 }
 
+// A load reads the window frame, the name plates, the page-wait icon and the face again: each
+// gets what reading its file gives, whatever was drawn into it since, at the first load and
+// later ones, and in the display's format of the time.
+TEST_F(SavePreviewTest, ALoadGivesTheWindowPicturesWhatTheirFilesHold) {
+    AddFile(core::kPictureArchive, "frame.png", graphics_test::SolidPng(64, 32, 10, 20, 30));
+    AddFile(core::kPictureArchive, "name.png", graphics_test::SolidPng(32, 16, 40, 50, 60));
+    AddFile(core::kPictureArchive, "okuri.png", graphics_test::SolidPng(16, 16, 70, 80, 90, false));
+    SaveScene();
+    game_->ExecCommand("<Face frame.png,100>");
+    ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+    CDirectDrawSurface* const pictures[] = {game_->GetWindowFrameSurface(0),
+                                            game_->GetSpareSurface(3), game_->GetSpareSurface(5),
+                                            game_->GetSpareSurface(9)};
+    // Name, pixels and alpha plane.
+    const auto contents = [](CDirectDrawSurface& picture) {
+        const uint8_t* pixels = picture.ReadPixels();
+        std::string bytes = picture.GetFileName() + ":";
+        if (pixels != nullptr) {
+            bytes.append(reinterpret_cast<const char*>(pixels),
+                         static_cast<size_t>(picture.GetPitch()) * picture.GetHeight());
+        }
+        picture.Unlock();
+        const CAlphaMap& alpha = picture.GetAlphaMap();
+        bytes.append(reinterpret_cast<const char*>(alpha.GetPixels()),
+                     static_cast<size_t>(alpha.GetWidth()) * alpha.GetHeight());
+        return bytes + (picture.HasAlpha() ? "+alpha" : "");
+    };
+    std::vector<std::string> read;
+    for (CDirectDrawSurface* picture : pictures) {
+        ASSERT_TRUE(picture->HasPixels());
+        read.push_back(contents(*picture));
+    }
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        for (CDirectDrawSurface* picture : pictures) {
+            picture->Clear(255, 0, 255);
+            picture->GetAlphaMap().Fill(7);
+        }
+        ASSERT_EQ(game_->LoadGame("save0.sav"), 1);
+        for (size_t i = 0; i < std::size(pictures); ++i) {
+            EXPECT_TRUE(contents(*pictures[i]) == read[i]) << pictures[i]->GetFileName();
+        }
+    }
+    GetDirectDrawManager().SetPixelFormatCode(kSurfaceFormat565);
+    ASSERT_EQ(game_->LoadGame("save0.sav"), 1);
+    // The three read as they are (the face is drawn into a surface of the screen's format).
+    for (CDirectDrawSurface* picture : {pictures[0], pictures[1], pictures[2]}) {
+        EXPECT_EQ(picture->GetPixelFormat(), kSurfaceFormat565) << picture->GetFileName();
+    }
+}
+
 TEST_F(SavePreviewTest, CaptionClearsTheSurfaceAndCentresTheTitleOnItsLength) {
     SaveScene();
     CDirectDrawSurface caption;

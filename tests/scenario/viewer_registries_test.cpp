@@ -32,6 +32,20 @@ TEST_F(ViewerRegistriesTest, AGameRegistersItsSurfacesObjectsAndScriptLines) {
     EXPECT_STREQ(script.GetFileName(), "main.txt");
     EXPECT_EQ(script.GetLineCount(), 3);
     EXPECT_EQ(script.FindLine(PositionAfter("third")), 2);
+    // So does a load, of a file with as many zoom layers as a new game makes, or fewer.
+    for (const char* zoom_layers : {"<ZoomCreate 5>", "<ZoomCreate 2>"}) {
+        SCOPED_TRACE(zoom_layers);
+        game_->ExecCommand(zoom_layers);
+        ASSERT_EQ(game_->SaveGame("save0.sav"), 1);
+        game_->ExecCommand("<ZoomCreate 5>");
+        ASSERT_EQ(game_->LoadGame("save0.sav"), 1);
+        const int zoom_count = game_->GetZoomLayerCount();
+        EXPECT_EQ(zoom_count, zoom_layers[12] - '0');
+        ASSERT_EQ(surfaces.GetObjectCount(), 10 + zoom_count);
+        EXPECT_EQ(surfaces.GetObject(0), game_->GetImageLayer(0)->surface);
+        EXPECT_EQ(surfaces.GetObject(10 + zoom_count - 1),
+                  game_->GetZoomLayer(zoom_count - 1)->surface);
+    }
     // A second game registers its surfaces and image layers again, not beside the old ones.
     game_->EndGame();
     StartNewGame();
