@@ -76,14 +76,10 @@ int StretchViews(const PixelView& dst, const PixelView& src, int dx, int dy, int
     return 0;
 }
 
-// The whole source stretched to dw x dh and added; pixels whose mask byte is 255 are left
-// (a null or empty mask masks nothing). 0 drawn; 3 nothing left after clipping.
-int StretchAddViews(const PixelView& dst, const PixelView& src, int dx, int dy, int dw, int dh,
-                    const CAlphaMap* mask) {
-    BltRect r = graphics::MakeFillRect(dx, dy, dw, dh, dst.width, dst.height);
-    if (!graphics::ClipBltRect(r)) {
-        return 3;
-    }
+// The part r (clipped already) of the whole source stretched to dw x dh and added to dst;
+// pixels whose mask byte is 255 are left (a null or empty mask masks nothing).
+void StretchAddViews(const PixelView& dst, const PixelView& src, const BltRect& r, int dw, int dh,
+                     const CAlphaMap* mask) {
     const uint32_t step_x = (static_cast<uint32_t>(src.width) << 16) / static_cast<uint32_t>(dw);
     const uint32_t step_y = (static_cast<uint32_t>(src.height) << 16) / static_cast<uint32_t>(dh);
     // Pixels with mask byte 255 split a row into runs that are added.
@@ -102,6 +98,10 @@ int StretchAddViews(const PixelView& dst, const PixelView& src, int dx, int dy, 
             const uint8_t* in = src.Row(static_cast<int>((r.outSrcY + j) * step_y >> 16));
             uint8_t* out = dst.At(r.outDstX, y);
             const uint8_t* mask_row = mask ? mask->GetRow(y) : nullptr;
+            if (mask_row == nullptr) {
+                add_row(out, in, r.outW, static_cast<uint32_t>(r.outSrcX), step_x);
+                continue;
+            }
             for (int i = 0; i < r.outW;) {
                 if (is_masked(mask_row, r.outDstX + i)) {
                     ++i;
@@ -117,7 +117,12 @@ int StretchAddViews(const PixelView& dst, const PixelView& src, int dx, int dy, 
             }
         }
     });
-    return 0;
+}
+
+// What is left of a dw x dh picture at (dx, dy) on a width x height target; false for nothing.
+bool ClipStretchAdd(int dx, int dy, int dw, int dh, int width, int height, BltRect& r) {
+    r = graphics::MakeFillRect(dx, dy, dw, dh, width, height);
+    return graphics::ClipBltRect(r) != 0;
 }
 
 }  // namespace
@@ -154,7 +159,8 @@ int CDIB::StretchBlt(int dx, int dy, int dw, int dh, const CDIB& source, int sx,
 }
 
 int CDirectDrawSurface::StretchBltAdd(int dx, int dy, int dw, int dh, CDirectDrawSurface* source) {
-    return StretchBltAddMasked(dx, dy, dw, dh, source, CAlphaMap{});
+    static const CAlphaMap no_mask;  // one empty plane for every unmasked call
+    return StretchBltAddMasked(dx, dy, dw, dh, source, no_mask);
 }
 
 int CDirectDrawSurface::StretchBltAddMasked(int dx, int dy, int dw, int dh,
@@ -165,8 +171,8 @@ int CDirectDrawSurface::StretchBltAddMasked(int dx, int dy, int dw, int dh,
     if (dw < 1 || dh < 1) {
         return 3;
     }
-    BltRect r = graphics::MakeFillRect(dx, dy, dw, dh, GetWidth(), GetHeight());
-    if (!ClipBlt(r)) {
+    BltRect r;
+    if (!ClipStretchAdd(dx, dy, dw, dh, GetWidth(), GetHeight(), r)) {
         return 3;
     }
     const PixelView dst = LockView();
@@ -176,7 +182,8 @@ int CDirectDrawSurface::StretchBltAddMasked(int dx, int dy, int dw, int dh,
     const PixelView src = source ? source->LockView() : PixelView{};
     int result = 2;
     if (src.pixels && src.format == dst.format) {
-        result = StretchAddViews(dst, src, dx, dy, dw, dh, &mask);
+        StretchAddViews(dst, src, r, dw, dh, mask.IsEmpty() ? nullptr : &mask);
+        result = 0;
     }
     Unlock();
     if (source) {
@@ -193,5 +200,13 @@ int CDIB::StretchBltAdd(int dx, int dy, int dw, int dh, const CDIB& source) {
     if (!dst.pixels) {
         return 1;
     }
-    return src.pixels ? StretchAddViews(dst, src, dx, dy, dw, dh, nullptr) : 2;
+    if (!src.pixels) {
+        return 2;
+    }
+    BltRect r;
+    if (!ClipStretchAdd(dx, dy, dw, dh, dst.width, dst.height, r)) {
+        return 3;
+    }
+    StretchAddViews(dst, src, r, dw, dh, nullptr);
+    return 0;
 }

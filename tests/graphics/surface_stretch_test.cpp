@@ -1,7 +1,9 @@
 // The stretched copy, the additive stretch and the rotating zoom.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/effect_tables.h"
@@ -100,6 +102,41 @@ TEST_F(SurfaceStretchTest, StretchBltAddSaturatesAndHonoursTheMask) {
     source.Release();
     EXPECT_EQ(target.StretchBltAdd(0, 0, 6, 6, &source), 2);
     EXPECT_EQ(source.StretchBltAdd(0, 0, 1, 1, &target), 1);
+}
+
+// Without a mask a row is added as one run; the bytes must be those of a plane of 0 bytes
+// over the whole target, which splits nothing, shrunk, kept, grown and clipped on each side.
+TEST_F(SurfaceStretchTest, AnUnmaskedAddGivesTheBytesOfAMaskThatMasksNothing) {
+    struct Case {
+        const char* what;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"shrunk", 5, 3, 9, 7},
+        {"kept", 0, 0, 16, 16},
+        {"grown", 10, 10, 37, 29},
+        {"past the left and top", -7, -4, 20, 21},
+        {"past the right and bottom", 30, 20, 31, 30},
+    };
+    std::mt19937 random(5);
+    for (const SurfaceFormat format : graphics_test::kAllFormats) {
+        CDirectDrawSurface picture;
+        ASSERT_EQ(picture.Create(16, 16, kSurfaceSystemMemory, format), 0);
+        FillRandom(picture, random);
+        CAlphaMap nothing;
+        nothing.Create(48, 40);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", format " + std::to_string(format));
+            CDirectDrawSurface plain, masked;
+            ASSERT_EQ(plain.Create(48, 40, kSurfaceSystemMemory, format), 0);
+            ASSERT_EQ(masked.Create(48, 40, kSurfaceSystemMemory, format), 0);
+            FillRandom(plain, random);
+            masked.Blt(0, 0, 48, 40, &plain, 0, 0, 0);
+            ASSERT_EQ(plain.StretchBltAdd(c.x, c.y, c.w, c.h, &picture), 0);
+            ASSERT_EQ(masked.StretchBltAddMasked(c.x, c.y, c.w, c.h, &picture, nothing), 0);
+            EXPECT_EQ(std::memcmp(plain.Lock(), masked.Lock(), size_t(plain.GetPitch()) * 40), 0);
+        }
+    }
 }
 
 TEST_F(SurfaceStretchTest, RotateAtAngleZeroCopiesAndLeavesPureGreen) {
