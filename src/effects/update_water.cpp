@@ -1,21 +1,25 @@
 #include "effects/update_water.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include "effects/locked_screens.h"
 #include "effects/screen_blends.h"
 #include "graphics/direct_draw_surface.h"
+#include "graphics/pixel_pair_rows.h"
 
 namespace {
 
-// Two pixels of row `y` from column `sx` of the source into column `x` of the target.
+// The pair row of one format: the vector forms serve 8888.
 template <class F>
-void CopyPair(uint8_t* target_row, const uint8_t* source_row, int x, int sx) {
-    std::memcpy(target_row + static_cast<size_t>(x) * F::kBytes,
-                source_row + static_cast<size_t>(sx) * F::kBytes, 2 * F::kBytes);
+graphics::CopyPixelPairsRowFn PairRowFor() {
+    if constexpr (F::kCode == kSurfaceFormat8888) {
+        return graphics::SelectCopyPixelPairsRow8888();
+    } else {
+        return graphics::CopyPixelPairsRow<F::kBytes>;
+    }
 }
 
 }  // namespace
@@ -137,19 +141,17 @@ void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int32_t* shift
                           int phase) const {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
+    const graphics::CopyPixelPairsRowFn pair_row = PairRowFor<F>();
+    const graphics::ShiftedColumnsFn shifted_columns = graphics::SelectShiftedColumns();
     // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
+    const int pairs = width / 2;
+    std::vector<int32_t> columns(static_cast<size_t>(pairs));
     for (int y = 0; y + 1 < height; y += 2) {
-        uint8_t* top = screens.Row(0, y);
-        uint8_t* bottom = screens.Row(0, y + 1);
-        const uint8_t* source_top = screens.Row(1, y);
-        const uint8_t* source_bottom = screens.Row(1, y + 1);
-        const int32_t* distance = &distance_[static_cast<size_t>(y / 2) * (width / 2)];
-        for (int x = 0; x + 1 < width; x += 2) {
-            int sx = x + shift_at[(distance[x / 2] + phase) & (kSineSize - 1)];
-            sx = sx < 0 ? 0 : sx > width - 2 ? width - 2 : sx;
-            CopyPair<F>(top, source_top, x, sx);
-            CopyPair<F>(bottom, source_bottom, x, sx);
-        }
+        // The column each block of this row of blocks reads, then both of its rows.
+        shifted_columns(columns.data(), &distance_[static_cast<size_t>(y / 2) * pairs], pairs,
+                        phase, shift_at, width - 2);
+        pair_row(screens.Row(0, y), screens.Row(1, y), columns.data(), pairs);
+        pair_row(screens.Row(0, y + 1), screens.Row(1, y + 1), columns.data(), pairs);
     }
 }
 

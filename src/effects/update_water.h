@@ -9,10 +9,11 @@
 #include "effects/level_clock.h"
 #include "effects/locked_screens.h"
 #include "effects/transition_task.h"
+#include "graphics/pixel_pair_rows.h"
 
 class CUpdateWater : public CTransitionTask {
   public:
-    static constexpr int kSineSize = 1024;
+    static constexpr int kSineSize = graphics::kWaveSize;
     static constexpr int kStrengths = 256;
     CUpdateWater(int width, int height);
 
