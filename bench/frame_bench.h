@@ -53,7 +53,7 @@ inline void GiveBandedAlpha(CDirectDrawSurface& picture, std::vector<uint32_t>& 
             const uint8_t a = band == 0 ? 0 : band == 1 ? 255 : band == 2 ? 128 : x % 256;
             alpha.GetRow(y)[x] = a;
             uint32_t p;
-            std::memcpy(&p, s + (size_t(y) * kWidth + x) * 4, 4);
+            std::memcpy(&p, s + size_t(y) * picture.GetPitch() + size_t(x) * 4, 4);
             const uint32_t r = (p >> 16 & 0xFF) * a / 255, g = (p >> 8 & 0xFF) * a / 255,
                            b = (p & 0xFF) * a / 255;
             premultiplied[size_t(y) * kWidth + x] = uint32_t{a} << 24 | r << 16 | g << 8 | b;

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "../tests/support/bmp_bytes.h"
 #include "../tests/support/memory_files.h"
+#include "../tests/support/temp_folder.h"
 #include "core/engine_globals.h"
 #include "core/engine_host.h"
 #include "core/message_dispatcher.h"
@@ -71,18 +71,14 @@ void MakePicture(CDirectDrawSurface& picture, int w, int h, bool with_alpha) {
 
 // Loads the background as the game loads a BMP, from a work folder that is gone afterwards.
 void LoadBackground(CObjectSurface& background) {
-    char folder[] = "/tmp/scene_frame_bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::abort();
-    }
+    const testing_support::TempFolder folder;
     const std::string saved = GetEngineGlobals().work_dir;
-    GetEngineGlobals().work_dir = std::string(folder) + "/";
+    GetEngineGlobals().work_dir = folder.Path();
     const std::vector<uint8_t> bmp = testing_support::MakeBmp(kWidth, kHeight, 24, false);
     std::ofstream(GetEngineGlobals().work_dir + "bg.bmp", std::ios::binary)
         .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
     background.Load("bg.bmp");
     GetEngineGlobals().work_dir = saved;
-    std::filesystem::remove_all(folder);
     // The layer must draw it with the plain copy the game gives an opaque picture.
     if (background.GetBaseSurface()->GetWidth() != kWidth ||
         background.GetBaseSurface()->HasAlpha() != 0) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <new>
 #include <numbers>
-#include <vector>
 
 #include "effects/locked_screens.h"
 #include "effects/screen_blends.h"
@@ -62,7 +61,8 @@ void CUpdateWater::BuildTables() {
     sine_.reset(new (std::nothrow) int32_t[kSineSize]);
     displacement_.reset(new (std::nothrow) int32_t[kStrengths * kStrengths]);
     distance_.reset(new (std::nothrow) int32_t[blocks]);
-    if (!sine_ || !displacement_ || !distance_) {
+    columns_.reset(new (std::nothrow) int32_t[static_cast<size_t>(width / 2)]);
+    if (!sine_ || !displacement_ || !distance_ || !columns_) {
         return;
     }
     for (int j = 0; j < kSineSize; ++j) {
@@ -137,21 +137,19 @@ void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
 }
 
 template <class F>
-void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at,
-                          int phase) const {
+void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase) {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
     const graphics::CopyPixelPairsRowFn pair_row = PairRowFor<F>();
     const graphics::ShiftedColumnsFn shifted_columns = graphics::SelectShiftedColumns();
     // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
     const int pairs = width / 2;
-    std::vector<int32_t> columns(static_cast<size_t>(pairs));
     for (int y = 0; y + 1 < height; y += 2) {
         // The column each block of this row of blocks reads, then both of its rows.
-        shifted_columns(columns.data(), &distance_[static_cast<size_t>(y / 2) * pairs], pairs,
+        shifted_columns(columns_.get(), &distance_[static_cast<size_t>(y / 2) * pairs], pairs,
                         phase, shift_at, width - 2);
-        pair_row(screens.Row(0, y), screens.Row(1, y), columns.data(), pairs);
-        pair_row(screens.Row(0, y + 1), screens.Row(1, y + 1), columns.data(), pairs);
+        pair_row(screens.Row(0, y), screens.Row(1, y), columns_.get(), pairs);
+        pair_row(screens.Row(0, y + 1), screens.Row(1, y + 1), columns_.get(), pairs);
     }
 }
 

@@ -45,7 +45,7 @@ class CUpdateWater : public CTransitionTask {
     // target. When the two surfaces do not fit together, only the mix is made.
     void MixAndRipple(uint32_t level, int phase, int strength);
     template <class F>
-    void Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase) const;
+    void Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase);
 
     CLevelClock clock_;
     CDirectDrawSurface* target_ = nullptr;
@@ -60,5 +60,7 @@ class CUpdateWater : public CTransitionTask {
     // Half the distance of each 2 x 2 block's first pixel from the screen centre, times 32, a
     // row of blocks after another.
     std::unique_ptr<int32_t[]> distance_;
+    // The source column of each block of the row of blocks being rippled.
+    std::unique_ptr<int32_t[]> columns_;
     bool tables_built_ = false;
 };

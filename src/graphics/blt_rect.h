@@ -39,4 +39,9 @@ BltRect MakeBltRect(int dx, int dy, int dstAreaW, int dstAreaH, int sx, int sy, 
 // A plain rectangle clipped against one area: the rectangle is its own source.
 BltRect MakeFillRect(int x, int y, int w, int h, int areaW, int areaH);
 
+// True when (x, y, w, h) is not empty and lies wholly inside a w_area x h_area area.
+inline bool InsideArea(int x, int y, int w, int h, int w_area, int h_area) {
+    return w > 0 && h > 0 && x >= 0 && y >= 0 && x <= w_area - w && y <= h_area - h;
+}
+
 }  // namespace graphics

@@ -47,9 +47,8 @@ void CopyRect(uint8_t* dst, int dst_pitch, const uint8_t* src, int src_pitch, in
     const size_t row_bytes = static_cast<size_t>(w) * F::kBytes;
     const uintptr_t dst_from = reinterpret_cast<uintptr_t>(dst);
     const uintptr_t src_from = reinterpret_cast<uintptr_t>(src);
-    const uintptr_t dst_end = dst_from + static_cast<size_t>(h - 1) * dst_pitch + row_bytes;
     const uintptr_t src_end = src_from + static_cast<size_t>(h - 1) * src_pitch + row_bytes;
-    const bool upward = dst_from > src_from && dst_from < src_end && src_from < dst_end;
+    const bool upward = dst_from > src_from && dst_from < src_end;
     const KeyCopyRowFn key_row = keyed ? SelectKeyCopyRow<F>() : nullptr;
     std::unique_ptr<uint8_t[]> scratch;
     for (int n = 0; n < h; ++n) {

@@ -2,15 +2,12 @@
 #include <algorithm>
 
 #include "graphics/alpha_over_rows.h"
+#include "graphics/blt_rect.h"
 #include "graphics/direct_draw_surface.h"
 
 namespace {
 
 constexpr int kModeAlpha = 2;
-
-bool Inside(int x, int y, int w, int h, int width, int height) {
-    return w > 0 && h > 0 && x >= 0 && y >= 0 && x <= width - w && y <= height - h;
-}
 
 }  // namespace
 
@@ -22,17 +19,16 @@ void CDirectDrawSurface::BltAlphaOverCells(int dx, int dy, int w, int h, int cou
     const auto cell_width = [&](int j) {
         return static_cast<int>(std::min<int64_t>(w, width - cell_x(j)));
     };
+    const int right = static_cast<int>(std::min<int64_t>(cell_x(count), width));
     // The cells lie in a row from dx: when the last starts inside, all do.
     const bool inside =
         count > 0 && w > 0 && dx >= 0 && cell_x(count - 1) < width &&
-        Inside(dx, dy, static_cast<int>(std::min<int64_t>(cell_x(count), width) - dx), h, width,
-               GetHeight()) &&
-        base &&
-        Inside(dx, dy, static_cast<int>(std::min<int64_t>(cell_x(count), width) - dx), h,
-               base->GetWidth(), base->GetHeight()) &&
-        source && Inside(sx, sy, cell_width(0), h, source->GetWidth(), source->GetHeight()) &&
-        Inside(sx, sy, cell_width(0), h, source->GetAlphaMap().GetWidth(),
-               source->GetAlphaMap().GetHeight());
+        graphics::InsideArea(dx, dy, right - dx, h, width, GetHeight()) && base &&
+        graphics::InsideArea(dx, dy, right - dx, h, base->GetWidth(), base->GetHeight()) &&
+        source &&
+        graphics::InsideArea(sx, sy, cell_width(0), h, source->GetWidth(), source->GetHeight()) &&
+        graphics::InsideArea(sx, sy, cell_width(0), h, source->GetAlphaMap().GetWidth(),
+                             source->GetAlphaMap().GetHeight());
     const bool one_pass = inside && source != this && base != this && IsMmxAvailable() != 0 &&
                           format_ == kSurfaceFormat8888 && base->format_ == format_ &&
                           source->format_ == format_ && surface_ && base->surface_ &&
@@ -53,7 +49,6 @@ void CDirectDrawSurface::BltAlphaOverCells(int dx, int dy, int w, int h, int cou
         }
         return;
     }
-    const int right = static_cast<int>(std::min<int64_t>(cell_x(count), width));
     const SurfaceRect area{dx, dy, right, dy + h};
     AddDirtyRect(area.left, area.top, area.right, area.bottom);
     NoteWritten(area);

@@ -124,8 +124,8 @@ int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
                 for (int y = 0; y < out.height; y += CDirectDrawSurface::kMaskBlendBlock) {
                     const uint8_t* values = blocks->Make(y);
                     const int end = std::min(y + CDirectDrawSurface::kMaskBlendBlock, out.height);
-                    for (int row = y; row < end; ++row) {
-                        block_row(out.Row(row), a.Row(row), b.Row(row), values, out.width);
+                    for (int line = y; line < end; ++line) {
+                        block_row(out.Row(line), a.Row(line), b.Row(line), values, out.width);
                     }
                 }
                 return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graphics/blend_rows.h"
+#include "graphics/blt_rect.h"
 #include "graphics/copy_rows.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/picture_log.h"
@@ -67,11 +68,6 @@ void BlendRect(uint8_t* dst, int dst_pitch, const uint8_t* src, int src_pitch, c
                                                weights, w);
         }
     }
-}
-
-// True when (x, y, w, h) lies inside a w_area x h_area area.
-bool InsideArea(int x, int y, int w, int h, int w_area, int h_area) {
-    return w > 0 && h > 0 && x >= 0 && y >= 0 && x <= w_area - w && y <= h_area - h;
 }
 
 }  // namespace
@@ -148,8 +144,8 @@ int CDirectDrawSurface::InnerAlphaBlt(int dx, int dy, int w, int h, CDirectDrawS
     if (source == this) {
         return 4;
     }
-    if (!source || !InsideArea(dx, dy, w, h, GetWidth(), GetHeight()) ||
-        !InsideArea(sx, sy, w, h, source->GetWidth(), source->GetHeight())) {
+    if (!source || !graphics::InsideArea(dx, dy, w, h, GetWidth(), GetHeight()) ||
+        !graphics::InsideArea(sx, sy, w, h, source->GetWidth(), source->GetHeight())) {
         return 1;
     }
     return AlphaBlend(dx, dy, w, h, *source, sx, sy, 256, false);

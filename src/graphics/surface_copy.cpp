@@ -1,6 +1,5 @@
 // A loaded picture made again from another surface holding it, instead of from its file.
-#include <cstring>
-
+#include "graphics/copy_rows.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/surface_registry.h"
 
@@ -23,7 +22,11 @@ int CDirectDrawSurface::LoadCopyOf(CDirectDrawSurface& source) {
         return kSurfaceOutOfMemory;
     }
     AdoptStore(std::move(store), source.placement_);
-    std::memcpy(pixels_, source.pixels_, static_cast<size_t>(desc_.pitch) * height);
+    // Row by row: the source's store may have been made with another pitch.
+    graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        graphics::CopyRect<decltype(traits)>(pixels_, desc_.pitch, source.pixels_,
+                                             source.desc_.pitch, width, height, false);
+    });
     if (plane.GetWidth() == width && plane.GetHeight() == height) {
         alpha.SetBits(plane.GetPixels(), static_cast<size_t>(width) * height);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/blend_tables.h"
+#include "graphics/byte_runs.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/saturating_add.h"
 
@@ -69,13 +70,10 @@ bool Blocks(const CAlphaMap& plane, int x, int y) {
 std::vector<uint8_t> BlockingRows(const CAlphaMap& plane, const PixelView& view) {
     std::vector<uint8_t> blocking(static_cast<size_t>(std::max(view.height, 0)), 0);
     const int width = std::min(view.width, plane.GetWidth());
+    const graphics::CountInRangeFn leading_zeros = graphics::SelectCountInRange();
     for (int y = 0; y < view.height; ++y) {
         const uint8_t* row = plane.GetRow(y);
-        uint8_t any = 0;
-        for (int x = 0; row && x < width; ++x) {
-            any |= row[x];
-        }
-        blocking[y] = any;
+        blocking[y] = row != nullptr && width > 0 && leading_zeros(row, width, 0, 0) != width;
     }
     return blocking;
 }

@@ -85,7 +85,7 @@ void StretchAddViews(const PixelView& dst, const PixelView& src, const BltRect& 
     // Pixels with mask byte 255 split a row into runs that are added.
     const int mask_width = mask ? mask->GetWidth() : 0;
     const auto is_masked = [mask_width](const uint8_t* mask_row, int x) {
-        return mask_row && x < mask_width && mask_row[x] == 255;
+        return x < mask_width && mask_row[x] == 255;
     };
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);

@@ -18,11 +18,9 @@ class CConfig : public CFullPageScreen {
     // Settings words 3 to 18 and 21 to 55; 0 to 2, 19 and 20 are not the screen's.
     static constexpr int kCopyWords = 51;
 
-    // States.
-    static constexpr int kFadeIn = 0;
-    static constexpr int kRun = 1;
+    // States past the fade in (kFadeIn) and the running one (kRun); the one after kLeave
+    // closes the screen.
     static constexpr int kLeave = 3;
-    static constexpr int kClose = 4;
 
     // The volume grid: four rows of six buttons standing for these levels.
     static constexpr int kVolumeSteps = 6;

@@ -15,9 +15,7 @@ constexpr int kPlaceholderTop = 800;
 CExtraGallery::CExtraGallery(script::GameServices& game, CVariableManager& variables, CTitle& title,
                              const char* name, const char* description, int leave_state,
                              const SGalleryShape& shape)
-    : CModeExtra(game, variables, title, name, description, leave_state),
-      shape_(shape),
-      leave_state_(leave_state) {}
+    : CModeExtra(game, variables, title, name, description, leave_state), shape_(shape) {}
 
 void CExtraGallery::LoadPage() {
     screens::ReadLayoutTable(game_, shape_.layout, layout_, shape_.row_bound);
@@ -90,7 +88,7 @@ void CExtraGallery::ActOnClick() {
     } else if (hover_ >= kFirstHeroineRow && hover_ < kBackRow) {
         BuildPage(hover_ - kFirstHeroineRow, 0);
     } else if (hover_ == kBackRow) {
-        state_ = leave_state_;
+        state_ = GetLeaveState();
     } else {
         // The entry under the mouse now, even when the mouse reached it in this same frame.
         const int e = HoveredEntry();

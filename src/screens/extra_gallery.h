@@ -83,5 +83,4 @@ class CExtraGallery : public CModeExtra {
 
   private:
     void ActOnClick();
-    int leave_state_;
 };

@@ -100,13 +100,13 @@ void CFullPageScreen::ClosePage() {
 }
 
 int CFullPageScreen::RunPage() {
-    if (state_ == 0) {
+    if (state_ == kFadeIn) {
         DrawFirstFrame(WorkSurfaceA());
         FadeIn();
         if (HidesSystemButtons()) {
             game_.GetGameMain().HideSystemButtons(1);
         }
-    } else if (state_ == 1) {
+    } else if (state_ == kRun) {
         DrawFrame(BackBuffer());
     } else if (state_ == leave_state_) {
         OnLeave();

@@ -31,6 +31,9 @@ struct SLayoutRow;
 class CFullPageScreen : public CGameTask {
   public:
     static constexpr uint32_t kFadeMs = 500;
+    // The states every screen starts with: the first frame and its fade in, then running.
+    static constexpr int kFadeIn = 0;
+    static constexpr int kRun = 1;
 
     // Ends a screen that is open (listed, or waiting for its fade): no callback reaches the
     // owner, and a fade still running does not bring the screen back.

@@ -27,11 +27,9 @@ class CHistory : public CFullPageScreen, public script::GameScreen {
     static constexpr int kRowCount = 20;
     static constexpr int kThumbRange = 668;
 
-    // States.
-    static constexpr int kFadeIn = 0;
-    static constexpr int kRun = 1;
+    // States past the fade in (kFadeIn) and the running one (kRun); the one after kLeave
+    // closes the screen.
     static constexpr int kLeave = 2;
-    static constexpr int kClose = 3;
 
     explicit CHistory(script::GameServices& game);
 

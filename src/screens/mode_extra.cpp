@@ -20,10 +20,10 @@ void CModeExtra::FadeInFromScenario() {
 }
 
 int CModeExtra::RunMode() {
-    if (state_ == 0) {
+    if (state_ == kFadeIn) {
         DrawFirstFrame(WorkSurfaceA());
         FadeInFromScenario();
-    } else if (state_ == 1) {
+    } else if (state_ == kRun) {
         DrawFrame(BackBuffer());
     } else if (state_ == GetLeaveState()) {
         OnLeave();

@@ -28,11 +28,9 @@ class CModeRemix : public CModeExtra {
     static constexpr int kFirstBonusRow = 5;
     static constexpr int kSecondBonusRow = 6;
 
-    // States.
-    static constexpr int kFadeIn = 0;
-    static constexpr int kRun = 1;
-    static constexpr int kLeave = 2;  // to the title's extra page
-    static constexpr int kClose = 3;
+    // States past the fade in (kFadeIn) and the running one (kRun); the one after kLeave
+    // closes the screen.
+    static constexpr int kLeave = 2;        // to the title's extra page
     static constexpr int kLeaveToMain = 4;  // to the title's main page
     static constexpr int kCloseToMain = 5;
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "screens/title.h"
 #include "script/game_main.h"
 
 namespace {

@@ -13,11 +13,9 @@ class CModeScene : public CExtraGallery {
     static constexpr int kNames = 20;
     using List = screens::SExtraList<kEntries, kNames>;
 
-    // States.
-    static constexpr int kFadeIn = 0;
+    // States past the fade in (kFadeIn); kPage runs the page, the one after kLeave closes.
     static constexpr int kPage = 1;
     static constexpr int kLeave = 2;
-    static constexpr int kClose = 3;
 
     CModeScene(script::GameServices& game, CVariableManager& variables, CTitle& title);
 

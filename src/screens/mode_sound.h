@@ -25,11 +25,9 @@ class CModeSound : public CModeExtra {
     static constexpr int kBackRow = 5;
     static constexpr int kFirstTrackRow = 6;
 
-    // States.
-    static constexpr int kFadeIn = 0;
-    static constexpr int kRun = 1;
+    // States past the fade in (kFadeIn) and the running one (kRun); the one after kLeave
+    // closes the screen.
     static constexpr int kLeave = 2;
-    static constexpr int kClose = 3;
 
     CModeSound(script::GameServices& game, CVariableManager& variables, CTitle& title);
 

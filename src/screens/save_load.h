@@ -25,11 +25,9 @@ class CSaveLoad : public CFullPageScreen {
     static constexpr int kQuickSlot = -1;
     static constexpr int kThumbnailSize = 240;
 
-    // States.
-    static constexpr int kFadeIn = 0;
-    static constexpr int kRun = 1;
+    // States past the fade in (kFadeIn) and the running one (kRun); the one after kLeave
+    // closes the screen.
     static constexpr int kLeave = 2;
-    static constexpr int kClose = 3;
 
     // Questions it asks, in `pending`.
     static constexpr int kNoQuestion = 0;

@@ -19,11 +19,9 @@ class CTarot : public CFullPageScreen, public script::GameScreen {
     static constexpr int kNameFadeStep = 15;
     static constexpr int kPictureFadeStep = 10;
 
-    // States.
-    static constexpr int kFadeIn = 0;
-    static constexpr int kRun = 1;
+    // States past the fade in (kFadeIn) and the running one (kRun); the one after kLeave
+    // closes the screen.
     static constexpr int kLeave = 3;
-    static constexpr int kClose = 4;
 
     CTarot(script::GameServices& game, script::YesNoBox& yes_no);
 

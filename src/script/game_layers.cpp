@@ -62,14 +62,8 @@ void CGameMain::ListImageObjects() {
 }
 
 int CGameMain::CreateZoomLayers(int count) {
-    const int kept = std::min(zoom_layer_count_, ClampCount(count, kMaxZoomLayers));
     // The layers that stay are made blank again below, in the memory their pictures have.
-    for (int i = kept; i < zoom_layer_count_; ++i) {
-        if (zoom_layers_[i].surface != nullptr) {
-            zoom_layers_[i].surface->Clear();
-        }
-    }
-    std::memset(zoom_layers_, 0, sizeof zoom_layers_);
+    ReleaseZoomLayersFrom(std::min(zoom_layer_count_, ClampCount(count, kMaxZoomLayers)));
     zoom_layer_count_ = ClampCount(count, kMaxZoomLayers);
     const CObjectControl& objects = Objects();
     for (int i = 0; i < zoom_layer_count_; ++i) {
@@ -104,14 +98,18 @@ int CGameMain::DestroyImageLayers() {
 }
 
 int CGameMain::DestroyZoomLayers() {
-    for (int i = 0; i < zoom_layer_count_; ++i) {
+    ReleaseZoomLayersFrom(0);
+    return 1;
+}
+
+void CGameMain::ReleaseZoomLayersFrom(int first) {
+    for (int i = first; i < zoom_layer_count_; ++i) {
         if (zoom_layers_[i].surface != nullptr) {
             zoom_layers_[i].surface->Clear();
         }
         std::memset(&zoom_layers_[i], 0, sizeof zoom_layers_[i]);
     }
     zoom_layer_count_ = 0;
-    return 1;
 }
 
 SImageObject* CGameMain::GetImageLayer(int n) {

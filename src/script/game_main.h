@@ -484,6 +484,9 @@ class CGameMain : public CGameTask {
     // the file in the slot and, for a voice, in the back log's page.
     int LoadChannelSound(int channel, const char* file);
     void CreateScreenSurface(CDirectDrawSurface& surface);
+    // Blanks the zoom layers from `first` on (their pictures cleared, their records zeroed)
+    // and empties the table.
+    void ReleaseZoomLayersFrom(int first);
     void FreeScript();
     void ResetWindowStyles();
     bool IsPageRead() const;

@@ -116,7 +116,9 @@ void CGameMain::CaptureThumbnail(uint8_t* pixels) {
     }
     // With nothing to draw into, the zoom layers' tweens still take their step.
     DrawZoomLayers(copied ? &copy : nullptr);
-    DrawAllHighlights(copied ? &copy : nullptr);
+    if (copied) {
+        DrawAllHighlights(&copy);
+    }
     CDirectDrawSurface* scene = copied ? &copy : &dst_;
     CDirectDrawSurface small;
     small.Create(script::kThumbnailWidth, script::kThumbnailHeight, kSurfaceSystemMemory,

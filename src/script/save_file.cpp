@@ -113,31 +113,26 @@ void CheckWindow(const SMessageWindow& window, Checker& check) {
     // Only the first faulty entry of each table can give the reason, so the tests of the
     // others are left out once one is found.
     for (const SMessageCell& cell : page.cells) {
-        const bool text = Terminated(cell.text);
-        const bool line = InRange(cell.line, 0, kMaxLines - 1);
-        if (!text || !line) {
-            check.Check(text, "a cell's text");
-            check.Check(line, "a cell's line");
+        check.Check(Terminated(cell.text), "a cell's text");
+        check.Check(InRange(cell.line, 0, kMaxLines - 1), "a cell's line");
+        if (!check.Ok()) {
             break;
         }
     }
     for (const SRubyEntry& ruby : page.ruby) {
-        const bool text = Terminated(ruby.text);
-        const bool cells =
-            InRange(ruby.first_cell, 0, kMaxCells - 1) && InRange(ruby.last_cell, 0, kMaxCells - 1);
-        if (!text || !cells) {
-            check.Check(text, "a ruby text");
-            check.Check(cells, "a ruby's cells");
+        check.Check(Terminated(ruby.text), "a ruby text");
+        check.Check(
+            InRange(ruby.first_cell, 0, kMaxCells - 1) && InRange(ruby.last_cell, 0, kMaxCells - 1),
+            "a ruby's cells");
+        if (!check.Ok()) {
             break;
         }
     }
     for (const STextLink& link : page.links) {
-        const bool name = Terminated(link.name);
-        const bool cells =
-            InRange(link.first_cell, 0, kMaxCells) && InRange(link.end_cell, 0, kMaxCells);
-        if (!name || !cells) {
-            check.Check(name, "a link's name");
-            check.Check(cells, "a link's cells");
+        check.Check(Terminated(link.name), "a link's name");
+        check.Check(InRange(link.first_cell, 0, kMaxCells) && InRange(link.end_cell, 0, kMaxCells),
+                    "a link's cells");
+        if (!check.Ok()) {
             break;
         }
     }
