@@ -8,8 +8,9 @@
 
 class CMaskWipe : public CTransitionTask {
   public:
-    // The mask of the last frame, screen-sized (empty outside a run).
-    const CAlphaMap& GetMask() const { return mask_; }
+    // The mask of the last frame, screen-sized (empty outside a run). A frame mixed through
+    // blocks keeps only their values; the mask is spread from them here, when it is looked at.
+    const CAlphaMap& GetMask() const;
 
   protected:
     CMaskWipe(const char* name, int width, int height) : CTransitionTask(name, width, height) {}
@@ -33,14 +34,24 @@ class CMaskWipe : public CTransitionTask {
     // The target mixed through this frame's mask, which make_rows(first, end) makes a band of
     // rows at a time (bands start at multiples of CDirectDrawSurface::kMaskBlendBand).
     void BlendThroughMask(const CDirectDrawSurface::MapRowMaker& make_rows);
+    // Prepare for a run mixed through blocks: the block map of the screen as well, all 0.
+    bool PrepareBlocks(CDirectDrawSurface* target, CDirectDrawSurface* old_picture,
+                       CDirectDrawSurface* new_picture);
     // The same through a mask of square blocks, make_blocks(y, values) giving the values of the
     // blocks whose first row is y (CDirectDrawSurface::kMaskBlendBlock apart).
     void BlendThroughBlocks(const CDirectDrawSurface::BlockRowMaker& make_blocks);
     // The new picture over the whole target, the mask freed, then the callback.
     void FinishRun() override;
 
-    CAlphaMap mask_;
+    // Written only by the frames and GetMask, which brings it up to the blocks' values.
+    mutable CAlphaMap mask_;
     CDirectDrawSurface* target_ = nullptr;
     CDirectDrawSurface* old_ = nullptr;
     CDirectDrawSurface* new_ = nullptr;
+
+  private:
+    // The last frame's block values, one a block (graphics/mask_block_map.h), and whether the
+    // mask has yet to be spread from them.
+    CAlphaMap blocks_;
+    mutable bool mask_behind_blocks_ = false;
 };

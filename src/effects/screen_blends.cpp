@@ -18,9 +18,9 @@ void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDire
 }
 
 void MaskBlendScreenBlocks(CDirectDrawSurface* target, CDirectDrawSurface* from,
-                           CDirectDrawSurface* to, CAlphaMap& mask,
+                           CDirectDrawSurface* to, CAlphaMap& blocks,
                            const CDirectDrawSurface::BlockRowMaker& make_blocks) {
-    target->MaskBlendBlocks(from, to, &mask, make_blocks);
+    target->MaskBlendBlocks(from, to, &blocks, make_blocks);
 }
 
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect) {

@@ -23,9 +23,10 @@ void CrossFadeRect(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirect
 void MaskBlendScreen(CDirectDrawSurface* target, CDirectDrawSurface* from, CDirectDrawSurface* to,
                      const CAlphaMap& mask, const CDirectDrawSurface::MapRowMaker& make_rows);
 // The same through a mask of CDirectDrawSurface::kMaskBlendBlock square blocks, whose values
-// make_blocks(y, values) gives a row of blocks at a time; the mask shows every block's value.
+// make_blocks(y, values) gives a row of blocks at a time into `blocks`, the screen's block map
+// (graphics/mask_block_map.h).
 void MaskBlendScreenBlocks(CDirectDrawSurface* target, CDirectDrawSurface* from,
-                           CDirectDrawSurface* to, CAlphaMap& mask,
+                           CDirectDrawSurface* to, CAlphaMap& blocks,
                            const CDirectDrawSurface::BlockRowMaker& make_blocks);
 // Fresh grey noise over the rectangle of `surface`.
 void FillNoise(CDirectDrawSurface* surface, const STransitionRect& rect);

@@ -33,12 +33,14 @@ bool CUpdateCircle::Start(uint32_t duration, int mode, CDirectDrawSurface* targe
         return Refuse("the effect tables are not built for this screen");
     }
     EndEarlierRun();
-    if (!Prepare(target, old_picture, new_picture)) {
+    if (!PrepareBlocks(target, old_picture, new_picture)) {
         return false;
     }
     start_ = GetTime();
     duration_ = duration == 0 ? 1 : duration;
     mode_ = mode == 1 ? 1 : 0;
+    ReadClampValues();
+    look_up_ = graphics::SelectClampedLookUpRow();
     ReadBlockMap();
     Begin(owner, callback);
     return true;
@@ -62,8 +64,6 @@ int CUpdateCircle::OnDraw() {
         return 0;
     }
     const int b = Progress(mode_, GetTime() - start_, duration_);
-    ReadClampValues();
-    look_up_ = graphics::SelectClampedLookUpRow();
     BlendThroughBlocks([this, b](int y, uint8_t* values) { BuildBlockRow(b, y, values); });
     if (b == kLastProgress) {
         FinishRun();

@@ -35,8 +35,8 @@ class CUpdateCircle : public CMaskWipe {
     void FinishRun() override { EndRun(); }
 
   private:
-    // This frame's entries of the clamp table, read once rather than once per block: they lie
-    // 1024 bytes apart.
+    // The entries of the clamp table that the blocks read, once a run rather than once per
+    // block or frame: they lie 1024 bytes apart.
     void ReadClampValues();
     // The map value at each block's first pixel, read once a run: a frame then reads this small
     // table in order rather than a line of the screen-sized map for every block.

@@ -18,9 +18,6 @@
 #include "graphics/surface_format.h"
 
 class CArcFile;
-namespace graphics {
-class MaskBlockRows;
-}
 
 // Memory placements.
 inline constexpr uint32_t kSurfaceSystemMemory = 0x800;
@@ -223,11 +220,12 @@ class CDirectDrawSurface : public CDIB {
                   const MapRowMaker& make_rows);
     // The same through a map of blocks kMaskBlendBlock pixels square, made as it is mixed:
     // make_blocks(y, values) gives the values of the blocks whose first row is y, one a block
-    // from the left, from the top down. The map receives each block's value at every one of
-    // its pixels; where nothing can be mixed the whole map is still made, at once.
+    // from the left, from the top down, into row y / kMaskBlendBlock of `blocks`, the block map
+    // of this surface's size (graphics/mask_block_map.h; no pixel map is written). Where
+    // nothing can be mixed every row of blocks is still made, at once.
     static constexpr int kMaskBlendBlock = 4;
     using BlockRowMaker = std::function<void(int y, uint8_t* values)>;
-    int MaskBlendBlocks(CDirectDrawSurface* a, CDirectDrawSurface* b, CAlphaMap* map,
+    int MaskBlendBlocks(CDirectDrawSurface* a, CDirectDrawSurface* b, CAlphaMap* blocks,
                         const BlockRowMaker& make_blocks);
     // Every pixel moved toward red, green, blue by level (a byte): 0 leaves the picture.
     // 0 done; 1 the surface cannot be locked.
@@ -255,9 +253,15 @@ class CDirectDrawSurface : public CDIB {
     // there is nothing to draw in (then the lock is already undone).
     graphics::PixelView LockView();
     // Both forms of the mask blend once the map is there: with make_rows it is made as it is
-    // mixed, by blocks when those are given.
+    // mixed.
     int MaskBlendMaking(CDirectDrawSurface* a, CDirectDrawSurface* b, const CAlphaMap& map,
-                        const MapRowMaker* make_rows, graphics::MaskBlockRows* blocks);
+                        const MapRowMaker* make_rows);
+    // mix(this, a, b) on the three locked views; the whole surface counts as drawn when it
+    // answers 0.
+    using LockedMix =
+        std::function<int(const graphics::PixelView& target, const graphics::PixelView& a,
+                          const graphics::PixelView& b)>;
+    int MixLocked(CDirectDrawSurface* a, CDirectDrawSurface* b, const LockedMix& mix);
     bool CanKeepStore(int width, int height, uint32_t placement, SurfaceFormat format,
                       bool registered);
     void KeepStore();

@@ -5,46 +5,8 @@
 
 #include "graphics/block_mask_blend_rows.h"
 #include "graphics/direct_draw_surface.h"
+#include "graphics/mask_block_map.h"
 #include "graphics/screen_blend_rows.h"
-
-namespace graphics {
-
-// The block rows of a map, made one at a time and spread over the map's rows as they are made.
-class MaskBlockRows {
-  public:
-    MaskBlockRows(const CDirectDrawSurface::BlockRowMaker& make, CAlphaMap& map)
-        : make_(make),
-          map_(map),
-          values_(static_cast<size_t>(map.GetWidth() + CDirectDrawSurface::kMaskBlendBlock - 1) /
-                  CDirectDrawSurface::kMaskBlendBlock) {}
-
-    // The blocks whose first row is y, also written into the map rows they cover.
-    const uint8_t* Make(int y) {
-        make_(y, values_.data());
-        uint8_t* rows[CDirectDrawSurface::kMaskBlendBlock];
-        int count = 0;
-        for (; count < CDirectDrawSurface::kMaskBlendBlock && y + count < map_.GetHeight();
-             ++count) {
-            rows[count] = map_.GetRow(y + count);
-        }
-        spread_(rows, count, values_.data(), map_.GetWidth());
-        return values_.data();
-    }
-    // The map rows first to end - 1 (first on a block).
-    void MakeRows(int first, int end) {
-        for (int y = first; y < end; y += CDirectDrawSurface::kMaskBlendBlock) {
-            Make(y);
-        }
-    }
-
-  private:
-    const CDirectDrawSurface::BlockRowMaker& make_;
-    CAlphaMap& map_;
-    std::vector<uint8_t> values_;
-    const SpreadMaskBlockRowsFn spread_ = SelectSpreadMaskBlockRows();
-};
-
-}  // namespace graphics
 
 namespace {
 
@@ -88,18 +50,31 @@ SurfaceRect CrossFadeViews(const PixelView& out, const PixelView& a, const Pixel
 }
 
 static_assert(CDirectDrawSurface::kMaskBlendBlock == graphics::kMaskBlockWidth);
-static_assert(CDirectDrawSurface::kMaskBlendBand % CDirectDrawSurface::kMaskBlendBlock == 0,
-              "a band holds whole blocks but the last");
+
+// The mask blend row of format F, on the MMX path or not.
+template <class F>
+graphics::MaskBlendRowFn MaskBlendRowOf(bool mmx) {
+    if constexpr (F::kBytes == 2) {
+        return graphics::MaskBlendRow16<F>;
+    } else if constexpr (F::kCode == kSurfaceFormat8888) {
+        return mmx ? graphics::SelectMaskBlendRowMmx8888() : graphics::MaskBlendRowPlain<4>;
+    } else {
+        return mmx ? graphics::MaskBlendRowMmxScalar<3> : graphics::MaskBlendRowPlain<3>;
+    }
+}
+
+bool CanMaskBlend(const PixelView& out, const PixelView& a, const PixelView& b) {
+    return out.pixels && a.pixels && b.pixels && OneFormat(out, a, b) && out.SameSize(a) &&
+           out.SameSize(b);
+}
 
 // out := a toward b by the map; 0 done, 1 when the three pictures and the map are not of one
 // size and one format. With make_rows, each band of the map is made just before it is mixed,
-// and the whole map at once when nothing can be mixed. With blocks (which make_rows then
-// makes), the 8888 MMX path mixes each block row from the blocks' values as it is made.
+// and the whole map at once when nothing can be mixed.
 int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
-                   const CAlphaMap& map, const CDirectDrawSurface::MapRowMaker* make_rows = nullptr,
-                   graphics::MaskBlockRows* blocks = nullptr) {
-    if (!out.pixels || !a.pixels || !b.pixels || !OneFormat(out, a, b) || !out.SameSize(a) ||
-        !out.SameSize(b) || map.GetWidth() != out.width || map.GetHeight() != out.height) {
+                   const CAlphaMap& map,
+                   const CDirectDrawSurface::MapRowMaker* make_rows = nullptr) {
+    if (!CanMaskBlend(out, a, b) || map.GetWidth() != out.width || map.GetHeight() != out.height) {
         if (make_rows) {
             (*make_rows)(0, map.GetHeight());
         }
@@ -108,29 +83,7 @@ int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
     const bool mmx = IsMmxAvailable() != 0;
     const int band = make_rows ? CDirectDrawSurface::kMaskBlendBand : out.height;
     graphics::WithSurfaceFormat(out.format, [&](auto traits) {
-        using F = decltype(traits);
-        graphics::MaskBlendRowFn row;
-        if constexpr (F::kBytes == 2) {
-            row = graphics::MaskBlendRow16<F>;
-        } else if constexpr (F::kCode == kSurfaceFormat8888) {
-            row = mmx ? graphics::SelectMaskBlendRowMmx8888() : graphics::MaskBlendRowPlain<4>;
-        } else {
-            row = mmx ? graphics::MaskBlendRowMmxScalar<3> : graphics::MaskBlendRowPlain<3>;
-        }
-        if constexpr (F::kCode == kSurfaceFormat8888) {
-            if (mmx && blocks) {
-                const graphics::BlockMaskBlendRowFn block_row =
-                    graphics::SelectBlockMaskBlendRowMmx8888();
-                for (int y = 0; y < out.height; y += CDirectDrawSurface::kMaskBlendBlock) {
-                    const uint8_t* values = blocks->Make(y);
-                    const int end = std::min(y + CDirectDrawSurface::kMaskBlendBlock, out.height);
-                    for (int line = y; line < end; ++line) {
-                        block_row(out.Row(line), a.Row(line), b.Row(line), values, out.width);
-                    }
-                }
-                return;
-            }
-        }
+        const graphics::MaskBlendRowFn row = MaskBlendRowOf<decltype(traits)>(mmx);
         for (int first = 0; first < out.height; first += band) {
             const int end = std::min(first + band, out.height);
             if (make_rows) {
@@ -138,6 +91,54 @@ int MaskBlendViews(const PixelView& out, const PixelView& a, const PixelView& b,
             }
             for (int y = first; y < end; ++y) {
                 row(out.Row(y), a.Row(y), b.Row(y), map.GetRow(y), out.width);
+            }
+        }
+    });
+    return 0;
+}
+
+// Every row of the block map made, from the top.
+void MakeEveryBlockRow(CAlphaMap& blocks, const CDirectDrawSurface::BlockRowMaker& make_blocks) {
+    for (int k = 0; k < blocks.GetHeight(); ++k) {
+        make_blocks(k * CDirectDrawSurface::kMaskBlendBlock, blocks.GetRow(k));
+    }
+}
+
+// out := a toward b through the block map, each row of blocks made just before its pixel rows
+// are mixed; 0 done, 1 (every row of blocks still made) when the pictures are not of one size
+// and one format or the block map is not theirs. The 8888 MMX path mixes from the block values
+// themselves; the others through one mask row spread from them, which the block's pixel rows
+// share.
+int MaskBlendBlockViews(const PixelView& out, const PixelView& a, const PixelView& b,
+                        CAlphaMap& blocks, const CDirectDrawSurface::BlockRowMaker& make_blocks) {
+    if (!CanMaskBlend(out, a, b) || !graphics::IsMaskBlockMapOf(blocks, out.width, out.height)) {
+        MakeEveryBlockRow(blocks, make_blocks);
+        return 1;
+    }
+    const bool mmx = IsMmxAvailable() != 0;
+    graphics::WithSurfaceFormat(out.format, [&](auto traits) {
+        using F = decltype(traits);
+        graphics::BlockMaskBlendRowFn block_row = nullptr;
+        if constexpr (F::kCode == kSurfaceFormat8888) {
+            if (mmx) {
+                block_row = graphics::SelectBlockMaskBlendRowMmx8888();
+            }
+        }
+        const graphics::MaskBlendRowFn row = MaskBlendRowOf<F>(mmx);
+        std::vector<uint8_t> mask_row(block_row ? 0 : static_cast<size_t>(out.width));
+        for (int y = 0; y < out.height; y += CDirectDrawSurface::kMaskBlendBlock) {
+            uint8_t* values = blocks.GetRow(y / CDirectDrawSurface::kMaskBlendBlock);
+            make_blocks(y, values);
+            if (!block_row) {
+                graphics::SpreadMaskBlocks(mask_row.data(), values, out.width);
+            }
+            const int end = std::min(y + CDirectDrawSurface::kMaskBlendBlock, out.height);
+            for (int line = y; line < end; ++line) {
+                if (block_row) {
+                    block_row(out.Row(line), a.Row(line), b.Row(line), values, out.width);
+                } else {
+                    row(out.Row(line), a.Row(line), b.Row(line), mask_row.data(), out.width);
+                }
             }
         }
     });
@@ -197,22 +198,31 @@ int CDirectDrawSurface::MaskBlend(CDirectDrawSurface* a, CDirectDrawSurface* b,
     if (map == nullptr) {
         return 1;
     }
-    return MaskBlendMaking(a, b, *map, make_rows ? &make_rows : nullptr, nullptr);
+    return MaskBlendMaking(a, b, *map, make_rows ? &make_rows : nullptr);
 }
 
 int CDirectDrawSurface::MaskBlendBlocks(CDirectDrawSurface* a, CDirectDrawSurface* b,
-                                        CAlphaMap* map, const BlockRowMaker& make_blocks) {
-    if (map == nullptr) {
+                                        CAlphaMap* blocks, const BlockRowMaker& make_blocks) {
+    if (blocks == nullptr) {
         return 1;
     }
-    graphics::MaskBlockRows blocks(make_blocks, *map);
-    const MapRowMaker make_rows = [&blocks](int first, int end) { blocks.MakeRows(first, end); };
-    return MaskBlendMaking(a, b, *map, &make_rows, &blocks);
+    if (a == nullptr || b == nullptr) {
+        MakeEveryBlockRow(*blocks, make_blocks);
+        return 1;
+    }
+    if (format_ == kSurfaceFormatNone) {
+        MaskBlendBlockViews(PictureView(), a->PictureView(), b->PictureView(), *blocks,
+                            make_blocks);
+        return 0;
+    }
+    return MixLocked(a, b,
+                     [&](const PixelView& target, const PixelView& from, const PixelView& to) {
+                         return MaskBlendBlockViews(target, from, to, *blocks, make_blocks);
+                     });
 }
 
 int CDirectDrawSurface::MaskBlendMaking(CDirectDrawSurface* a, CDirectDrawSurface* b,
-                                        const CAlphaMap& map, const MapRowMaker* make_rows,
-                                        graphics::MaskBlockRows* blocks) {
+                                        const CAlphaMap& map, const MapRowMaker* make_rows) {
     if (a == nullptr || b == nullptr || format_ == kSurfaceFormatNone) {
         if (make_rows) {
             (*make_rows)(0, map.GetHeight());
@@ -223,8 +233,16 @@ int CDirectDrawSurface::MaskBlendMaking(CDirectDrawSurface* a, CDirectDrawSurfac
         CDIB::MaskBlend(*a, *b, &map);
         return 0;
     }
+    return MixLocked(a, b,
+                     [&](const PixelView& target, const PixelView& from, const PixelView& to) {
+                         return MaskBlendViews(target, from, to, map, make_rows);
+                     });
+}
+
+int CDirectDrawSurface::MixLocked(CDirectDrawSurface* a, CDirectDrawSurface* b,
+                                  const LockedMix& mix) {
     const PixelView target = LockView(), from = a->LockView(), to = b->LockView();
-    const int result = MaskBlendViews(target, from, to, map, make_rows, blocks);
+    const int result = mix(target, from, to);
     Unlock();
     a->Unlock();
     b->Unlock();

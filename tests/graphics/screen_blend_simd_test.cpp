@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics/mask_block_map.h"
 #include "graphics/simd_level.h"
 #include "surface_fixture.h"
 
@@ -128,8 +129,14 @@ CDirectDrawSurface::BlockRowMaker BlocksOf(int width, std::vector<int>* rows_ask
     };
 }
 
-// The mix through blocks is the mix through the map it leaves, whose every pixel holds its
-// block's value; the block rows are asked for from the top, one for each four rows.
+// A block map for a w x h picture, all 0.
+void CreateBlockMap(CAlphaMap& blocks, int w, int h) {
+    blocks.Create(graphics::MaskBlocksFor(w), graphics::MaskBlocksFor(h));
+}
+
+// The mix through blocks is the mix through the map spread from the block map it leaves, whose
+// every pixel holds its block's value; the block rows are asked for from the top, one for each
+// four rows.
 TEST_F(ScreenBlendSimd, MaskBlendBlocksIsTheMaskBlendThroughItsMap) {
     std::mt19937 random(14);
     for (const bool mmx : {true, false}) {
@@ -137,9 +144,9 @@ TEST_F(ScreenBlendSimd, MaskBlendBlocksIsTheMaskBlendThroughItsMap) {
         CompareLevels(
             "MaskBlendBlocks",
             [](CDirectDrawSurface& t, Pictures& p) {
-                CAlphaMap mask;
-                mask.Create(p.w, p.h);
-                t.MaskBlendBlocks(&p.a, &p.b, &mask, BlocksOf(p.w));
+                CAlphaMap blocks;
+                CreateBlockMap(blocks, p.w, p.h);
+                t.MaskBlendBlocks(&p.a, &p.b, &blocks, BlocksOf(p.w));
             },
             random);
         for (const int level : {0, 1, 2}) {
@@ -153,10 +160,13 @@ TEST_F(ScreenBlendSimd, MaskBlendBlocksIsTheMaskBlendThroughItsMap) {
                 for (CDirectDrawSurface* s : {&blocks, &through_map}) {
                     s->Create(w, p.h, kSurfaceSystemMemory, kSurfaceFormat8888);
                 }
-                CAlphaMap mask;
+                CAlphaMap block_map, mask;
+                CreateBlockMap(block_map, w, p.h);
                 mask.Create(w, p.h);
                 std::vector<int> rows_asked;
-                ASSERT_EQ(blocks.MaskBlendBlocks(&p.a, &p.b, &mask, BlocksOf(w, &rows_asked)), 0);
+                ASSERT_EQ(blocks.MaskBlendBlocks(&p.a, &p.b, &block_map, BlocksOf(w, &rows_asked)),
+                          0);
+                ASSERT_TRUE(graphics::SpreadMaskBlockMap(block_map, mask));
                 ASSERT_EQ(through_map.MaskBlend(&p.a, &p.b, &mask), 0);
                 const size_t bytes = static_cast<size_t>(blocks.GetPitch()) * p.h;
                 EXPECT_TRUE(std::equal(blocks.Lock(), blocks.Lock() + bytes, through_map.Lock()));

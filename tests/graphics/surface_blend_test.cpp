@@ -1,11 +1,13 @@
 // The cross-fade and the mask blend on both paths, their clipping and their refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "graphics/mask_block_map.h"
 #include "surface_fixture.h"
 
 namespace {
@@ -225,6 +227,90 @@ TEST_F(SurfaceBlendTest, MaskBlendMakesTheMapABandAtATimeBeforeMixingIt) {
     bands.clear();
     EXPECT_EQ(banded.MaskBlend(&a, &small, &made, make_rows), 1);
     EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, kH}}));
+}
+
+// Through blocks, every format, both paths and the picture twin mix as through the map spread
+// from the block map the frame leaves; no pixel map is written. Where nothing can be mixed every
+// row of blocks is still made and the target is left alone.
+TEST_F(SurfaceBlendTest, MaskBlendBlocksMixesEveryFormatAsThroughItsSpreadMap) {
+    constexpr int kW = 11, kH = 10;  // a cut block at the right and at the bottom
+    std::mt19937 random(8);
+    const auto make_blocks = [&random](std::vector<int>* asked) {
+        return [&random, asked](int y, uint8_t* values) {
+            asked->push_back(y);
+            for (int k = 0; k < graphics::MaskBlocksFor(kW); ++k) {
+                const uint32_t kind = random() % 3;
+                values[k] = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : random());
+            }
+        };
+    };
+    const std::vector<int> every_row = {0, 4, 8};
+    // A surface's pixel row and its bytes; a picture twin (no format) keeps 888 pixels.
+    const auto row_of = [](CDirectDrawSurface& s, int y) {
+        return s.GetPixelFormat() == kSurfaceFormatNone ? s.GetPixelPtr(0, y)
+                                                        : s.Lock() + y * s.GetPitch();
+    };
+    const auto row_bytes = [](const CDirectDrawSurface& s) {
+        const int bytes = graphics::BytesPerPixel(s.GetPixelFormat());
+        return static_cast<size_t>(kW) * (bytes == 0 ? 3 : bytes);
+    };
+    for (const SurfaceFormat format : {kSurfaceFormat8888, kSurfaceFormat888, kSurfaceFormat565,
+                                       kSurfaceFormat555, kSurfaceFormatNone}) {
+        for (const bool mmx : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << " mmx " << mmx);
+            graphics::ScopedMmxFlag flag(mmx);
+            CDirectDrawSurface a, b, blocks, through_map;
+            for (CDirectDrawSurface* s : {&a, &b, &blocks, &through_map}) {
+                ASSERT_EQ(s->Create(kW, kH, kSurfaceSystemMemory, format), 0);
+                for (int y = 0; y < kH; ++y) {
+                    std::generate_n(row_of(*s, y), row_bytes(*s),
+                                    [&random] { return static_cast<uint8_t>(random()); });
+                }
+            }
+            CAlphaMap block_map, map;
+            block_map.Create(graphics::MaskBlocksFor(kW), graphics::MaskBlocksFor(kH));
+            map.Create(kW, kH);
+            std::vector<int> asked;
+            ASSERT_EQ(blocks.MaskBlendBlocks(&a, &b, &block_map, make_blocks(&asked)), 0);
+            EXPECT_EQ(asked, every_row);
+            EXPECT_EQ(std::count(map.GetPixels(), map.GetPixels() + kW * kH, 0), kW * kH);
+            ASSERT_TRUE(graphics::SpreadMaskBlockMap(block_map, map));
+            ASSERT_EQ(through_map.MaskBlend(&a, &b, &map), 0);
+            for (int y = 0; y < kH; ++y) {
+                ASSERT_EQ(std::memcmp(row_of(blocks, y), row_of(through_map, y), row_bytes(blocks)),
+                          0)
+                    << "row " << y;
+            }
+        }
+    }
+
+    CDirectDrawSurface target, a, b, small;
+    Make(target, kW, kH, kSurfaceFormat8888, 9);
+    Make(a, kW, kH, kSurfaceFormat8888, 0);
+    Make(b, kW, kH, kSurfaceFormat8888, 255);
+    Make(small, kW, kH - 1, kSurfaceFormat8888, 255);
+    CAlphaMap block_map, wrong_size;
+    block_map.Create(graphics::MaskBlocksFor(kW), graphics::MaskBlocksFor(kH));
+    wrong_size.Create(graphics::MaskBlocksFor(kW), graphics::MaskBlocksFor(kH) + 1);
+    struct Refusal {
+        const char* what;
+        CDirectDrawSurface* b;
+        CAlphaMap* blocks;
+        std::vector<int> rows_made;
+    };
+    const Refusal refusals[] = {
+        {"no block map", &b, nullptr, {}},
+        {"no second picture", nullptr, &block_map, every_row},
+        {"a second picture of another size", &small, &block_map, every_row},
+        {"a block map of another size", &b, &wrong_size, {0, 4, 8, 12}},
+    };
+    for (const Refusal& r : refusals) {
+        std::vector<int> asked;
+        EXPECT_EQ(target.MaskBlendBlocks(&a, r.b, r.blocks, make_blocks(&asked)), 1) << r.what;
+        EXPECT_EQ(asked, r.rows_made) << r.what;
+        EXPECT_EQ(PixelAt(target, kW - 1, kH - 1), 0x090909u) << r.what;
+        EXPECT_FALSE(target.IsDirty()) << r.what;
+    }
 }
 
 TEST_F(SurfaceBlendTest, PictureTwinsMixAsThe888Surface) {
