@@ -60,9 +60,9 @@ void CUpdateWater::BuildTables() {
     const size_t blocks = static_cast<size_t>(width / 2) * (height / 2);
     sine_.reset(new (std::nothrow) int32_t[kSineSize]);
     displacement_.reset(new (std::nothrow) int32_t[kStrengths * kStrengths]);
-    distance_.reset(new (std::nothrow) int32_t[blocks]);
+    wave_keys_.reset(new (std::nothrow) uint8_t[blocks]);
     columns_.reset(new (std::nothrow) int32_t[static_cast<size_t>(width / 2)]);
-    if (!sine_ || !displacement_ || !distance_ || !columns_) {
+    if (!sine_ || !displacement_ || !wave_keys_ || !columns_) {
         return;
     }
     for (int j = 0; j < kSineSize; ++j) {
@@ -75,13 +75,16 @@ void CUpdateWater::BuildTables() {
     }
     const int cx = width / 2;
     const int cy = height / 2;
-    // Measured from each block's first pixel.
+    // A block's wave index is half its first pixel's distance from the centre, times 32, plus
+    // the phase; over the wave's 1024 steps only that half distance's remainder by 32 counts.
+    static_assert(kSineSize / graphics::kWaveKeys == 32);
     for (int y = 0; y + 1 < height; y += 2) {
         for (int x = 0; x + 1 < width; x += 2) {
             const double dy = y - cy;
             const double dx = cx - x;
-            distance_[static_cast<size_t>(y / 2) * (width / 2) + x / 2] =
-                static_cast<int32_t>(std::sqrt(dy * dy + dx * dx) * 0.5) << 5;
+            const auto half_distance = static_cast<int32_t>(std::sqrt(dy * dy + dx * dx) * 0.5);
+            wave_keys_[static_cast<size_t>(y / 2) * (width / 2) + x / 2] =
+                static_cast<uint8_t>(half_distance % graphics::kWaveKeys);
         }
     }
     tables_built_ = true;
@@ -92,8 +95,11 @@ int CUpdateWater::Shift(int x, int y, int phase, int strength) const {
     if (x < 0 || y < 0 || x / 2 >= across || y / 2 >= GetScreenHeight() / 2) {
         return 0;
     }
-    const int32_t distance = distance_[static_cast<size_t>(y / 2) * across + x / 2];
-    const int32_t v = sine_[(distance + phase) & (kSineSize - 1)];
+    return ShiftAtKey(wave_keys_[static_cast<size_t>(y / 2) * across + x / 2], phase, strength);
+}
+
+int CUpdateWater::ShiftAtKey(int key, int phase, int strength) const {
+    const int32_t v = sine_[(key * (kSineSize / graphics::kWaveKeys) + phase) & (kSineSize - 1)];
     return displacement_[v * kStrengths + strength];
 }
 
@@ -126,18 +132,18 @@ void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
         return;
     }
     ++ripple_frames_;
-    // This frame's shift of every point of the wave, so that a block takes one look-up.
-    int32_t shift_at[kSineSize];
-    for (int j = 0; j < kSineSize; ++j) {
-        shift_at[j] = displacement_[sine_[j] * kStrengths + strength];
+    // This frame's shift at each point of the wave a block can sit at, so that a block takes
+    // one look-up; every shift lies within -128..127.
+    int8_t shift_of_key[graphics::kWaveKeys];
+    for (int key = 0; key < graphics::kWaveKeys; ++key) {
+        shift_of_key[key] = static_cast<int8_t>(ShiftAtKey(key, phase, strength));
     }
-    graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
-        Ripple<decltype(format)>(screens, shift_at, phase);
-    });
+    graphics::WithSurfaceFormat(
+        screens.GetFormat(), [&](auto format) { Ripple<decltype(format)>(screens, shift_of_key); });
 }
 
 template <class F>
-void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase) {
+void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int8_t* shift_of_key) {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
     const graphics::CopyPixelPairsRowFn pair_row = PairRowFor<F>();
@@ -146,8 +152,8 @@ void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int32_t* shift
     const int pairs = width / 2;
     for (int y = 0; y + 1 < height; y += 2) {
         // The column each block of this row of blocks reads, then both of its rows.
-        shifted_columns(columns_.get(), &distance_[static_cast<size_t>(y / 2) * pairs], pairs,
-                        phase, shift_at, width - 2);
+        shifted_columns(columns_.get(), &wave_keys_[static_cast<size_t>(y / 2) * pairs], pairs,
+                        shift_of_key, width - 2);
         pair_row(screens.Row(0, y), screens.Row(1, y), columns_.get(), pairs);
         pair_row(screens.Row(0, y + 1), screens.Row(1, y + 1), columns_.get(), pairs);
     }

@@ -44,8 +44,10 @@ class CUpdateWater : public CTransitionTask {
     // The work surface := old mixed toward new at `level`, then the ripple of it onto the
     // target. When the two surfaces do not fit together, only the mix is made.
     void MixAndRipple(uint32_t level, int phase, int strength);
+    // The shift of the blocks whose wave key is `key`.
+    int ShiftAtKey(int key, int phase, int strength) const;
     template <class F>
-    void Ripple(const CLockedScreens<2>& screens, const int32_t* shift_at, int phase);
+    void Ripple(const CLockedScreens<2>& screens, const int8_t* shift_of_key);
 
     CLevelClock clock_;
     CDirectDrawSurface* target_ = nullptr;
@@ -57,9 +59,9 @@ class CUpdateWater : public CTransitionTask {
     std::unique_ptr<int32_t[]> sine_;
     // [v][s]: s * (v - 128) / 255, the shift of wave value v at strength s.
     std::unique_ptr<int32_t[]> displacement_;
-    // Half the distance of each 2 x 2 block's first pixel from the screen centre, times 32, a
-    // row of blocks after another.
-    std::unique_ptr<int32_t[]> distance_;
+    // The wave's point of each 2 x 2 block (graphics::kWaveKeys of them), a row of blocks
+    // after another: its wave index is 32 times its key plus the phase.
+    std::unique_ptr<uint8_t[]> wave_keys_;
     // The source column of each block of the row of blocks being rippled.
     std::unique_ptr<int32_t[]> columns_;
     bool tables_built_ = false;

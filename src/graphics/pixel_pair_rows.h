@@ -16,24 +16,28 @@ void CopyPixelPairsRow(uint8_t* out, const uint8_t* source, const int32_t* colum
     }
 }
 
-// columns[k] := 2k + shifts[(distance[k] + phase) & (kWaveSize - 1)], held to 0..last: the
-// column of the source each pair of a ripple's row reads.
+// A ripple's wave has kWaveSize steps, and a block's distance from the centre only ever lands
+// on every (kWaveSize / kWaveKeys)th of them: each block carries the key of its point (below
+// kWaveKeys), and a frame makes the shift of each key once.
 constexpr int kWaveSize = 1024;
-// Pairs first to pairs - 1.
-inline void ShiftedColumnsFrom(int first, int32_t* columns, const int32_t* distance, int pairs,
-                               int phase, const int32_t* shifts, int last) {
+constexpr int kWaveKeys = 32;
+
+// columns[k] := 2k + shifts[keys[k]], held to 0..last: the column of the source each pair of a
+// ripple's row reads. Pairs first to pairs - 1.
+inline void ShiftedColumnsFrom(int first, int32_t* columns, const uint8_t* keys, int pairs,
+                               const int8_t* shifts, int last) {
     for (int k = first; k < pairs; ++k) {
-        const int sx = 2 * k + shifts[(distance[k] + phase) & (kWaveSize - 1)];
+        const int sx = 2 * k + shifts[keys[k]];
         columns[k] = sx < 0 ? 0 : sx > last ? last : sx;
     }
 }
-inline void ShiftedColumnsScalar(int32_t* columns, const int32_t* distance, int pairs, int phase,
-                                 const int32_t* shifts, int last) {
-    ShiftedColumnsFrom(0, columns, distance, pairs, phase, shifts, last);
+inline void ShiftedColumnsScalar(int32_t* columns, const uint8_t* keys, int pairs,
+                                 const int8_t* shifts, int last) {
+    ShiftedColumnsFrom(0, columns, keys, pairs, shifts, last);
 }
 
-using ShiftedColumnsFn = void (*)(int32_t* columns, const int32_t* distance, int pairs, int phase,
-                                  const int32_t* shifts, int last);
+using ShiftedColumnsFn = void (*)(int32_t* columns, const uint8_t* keys, int pairs,
+                                  const int8_t* shifts, int last);
 ShiftedColumnsFn SelectShiftedColumns();
 
 using CopyPixelPairsRowFn = void (*)(uint8_t* out, const uint8_t* source, const int32_t* columns,

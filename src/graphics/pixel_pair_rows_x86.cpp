@@ -31,27 +31,36 @@ __attribute__((target("avx2"))) void CopyPixelPairsRow8888Avx2(uint8_t* out, con
     CopyPixelPairsRow<4>(out + static_cast<size_t>(k) * 8, source, columns + k, pairs - k);
 }
 
-// Eight columns a step, the wave's shifts gathered.
-__attribute__((target("avx2"))) void ShiftedColumnsAvx2(int32_t* columns, const int32_t* distance,
-                                                        int pairs, int phase, const int32_t* shifts,
-                                                        int last) {
-    const __m256i p = _mm256_set1_epi32(phase);
-    const __m256i wrap = _mm256_set1_epi32(kWaveSize - 1);
+// Eight columns from the pairs at x and their eight shifts (the low bytes of `shift`).
+__attribute__((target("avx2"))) void StoreColumns(int32_t* columns, __m256i x, __m128i shift,
+                                                  __m256i last) {
+    const __m256i sx = _mm256_add_epi32(x, _mm256_cvtepi8_epi32(shift));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns),
+                        _mm256_min_epi32(_mm256_max_epi32(sx, _mm256_setzero_si256()), last));
+}
+
+// Sixteen columns a step: the keys pick their shifts from the two halves of the table by a
+// byte shuffle each (key bit 4 chooses the half), then widen to the columns.
+__attribute__((target("avx2"))) void ShiftedColumnsAvx2(int32_t* columns, const uint8_t* keys,
+                                                        int pairs, const int8_t* shifts, int last) {
+    static_assert(kWaveKeys == 32, "two 16-byte halves of the table");
+    const __m128i low_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifts));
+    const __m128i high_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifts + 16));
     const __m256i top = _mm256_set1_epi32(last);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i step = _mm256_set1_epi32(16);
+    const __m256i eight = _mm256_set1_epi32(16);
     __m256i x = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
     int k = 0;
-    for (; k + 8 <= pairs; k += 8) {
-        const __m256i at = _mm256_and_si256(
-            _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(distance + k)), p),
-            wrap);
-        const __m256i sx = _mm256_add_epi32(x, _mm256_i32gather_epi32(shifts, at, 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns + k),
-                            _mm256_min_epi32(_mm256_max_epi32(sx, zero), top));
-        x = _mm256_add_epi32(x, step);
+    for (; k + 16 <= pairs; k += 16) {
+        const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + k));
+        const __m128i shift =
+            _mm_blendv_epi8(_mm_shuffle_epi8(low_half, key), _mm_shuffle_epi8(high_half, key),
+                            _mm_slli_epi16(key, 3));
+        StoreColumns(columns + k, x, shift, top);
+        x = _mm256_add_epi32(x, eight);
+        StoreColumns(columns + k + 8, x, _mm_srli_si128(shift, 8), top);
+        x = _mm256_add_epi32(x, eight);
     }
-    ShiftedColumnsFrom(k, columns, distance, pairs, phase, shifts, last);
+    ShiftedColumnsFrom(k, columns, keys, pairs, shifts, last);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <random>
 
 #include "effects/update_pattern.h"
@@ -165,6 +167,39 @@ TEST(WaterRippleTest, StrengthRisesAndFallsAndThePhaseFallsEvery10Ms) {
     EXPECT_EQ(CUpdateWater::Phase(9), 0);
     EXPECT_EQ(CUpdateWater::Phase(15), -1);
     EXPECT_EQ(CUpdateWater::Phase(2805), -280);
+}
+
+// The shift of a block is its wave value at (half its first pixel's distance from the centre,
+// times 32, plus the phase, over 1024 steps of a turn), scaled by the strength; every pixel of
+// a block takes the block's shift.
+TEST_F(WaterTest, TheShiftFollowsTheWaveOfEachBlocksDistance) {
+    // Wide enough that the half distances pass 32, where the wave's steps wrap, and of odd
+    // width and height.
+    constexpr int kW = 201, kH = 151;
+    CUpdateWater water(kW, kH);
+    ASSERT_TRUE(water.Start(3000, &target_, &old_, &new_, &work_, &owner_, Done()));
+    const auto expected = [](int x, int y, int phase, int strength) {
+        const double dx = kW / 2 - (x & ~1);
+        const double dy = (y & ~1) - kH / 2;
+        const int distance = static_cast<int>(std::sqrt(dx * dx + dy * dy) * 0.5) << 5;
+        const int step = (distance + phase) & 1023;
+        const auto wave =
+            static_cast<int>((std::sin(step * 2 * std::numbers::pi / 1024) + 1) * 127);
+        return strength * (wave - 128) / 255;
+    };
+    for (const int phase : {0, -1, -280, -5000, 333}) {
+        for (const int strength : {0, 1, 127, 254, 255}) {
+            for (int y = 0; y + 1 < kH; ++y) {
+                for (int x = 0; x + 1 < kW; ++x) {
+                    ASSERT_EQ(water.Shift(x, y, phase, strength), expected(x, y, phase, strength))
+                        << x << ", " << y << " phase " << phase << " strength " << strength;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(water.Shift(kW - 1, 0, 0, 254), 0);  // no block holds the last column or row
+    EXPECT_EQ(water.Shift(0, kH - 1, 0, 254), 0);
+    water.Finish();
 }
 
 // At full strength every block, those at the edges too, copies from inside its own rows;
