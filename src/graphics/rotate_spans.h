@@ -17,11 +17,14 @@ struct RotateSpan {
 };
 
 // The source picture (rows `pitch` bytes apart) and the step (du, dv) from one pixel of a span
-// to the next. Every sample of every span lies inside the picture.
+// to the next. Every sample of every span lies inside the picture. `out_end` is the first byte
+// past the destination's last pixel: a vector form may read and write back unchanged the
+// pixels that follow a span, up to there.
 struct RotateSource {
     const uint8_t* pixels;
     int pitch;
     int64_t du, dv;
+    const uint8_t* out_end;
 };
 
 // Pixel i of a span takes the source pixel at column (u + i * du) >> 16, row (v + i * dv) >> 16.

@@ -34,20 +34,22 @@ __attribute__((target("avx2"))) __m256i LoadSamples8(const uint8_t* pixels, __m2
 }
 
 // The samples (us, vs) of eight pixels, or of the lanes set in `lanes` at a span's end, drawn
-// at `at`: the colour key's lanes and the lanes not set are not written. The destination is
-// never read, so its store waits on no load.
+// at `at`: the colour key's lanes and the lanes not set keep the bytes they held. With `room`,
+// all eight pixels at `at` lie inside the destination and are read and written back mixed,
+// which costs no branch on the lanes; without it only the lanes drawn are touched.
 __attribute__((target("avx2"))) void DrawSamples8(uint8_t* at, const uint8_t* pixels, __m256i pitch,
-                                                  __m256i us, __m256i vs, __m256i lanes) {
+                                                  __m256i us, __m256i vs, __m256i lanes,
+                                                  bool room) {
     const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), pitch),
                                              _mm256_slli_epi32(_mm256_srai_epi32(us, 16), 2));
-    // The lanes not set read the picture's first pixel and are then cleared.
-    const __m256i p =
-        _mm256_and_si256(LoadSamples8(pixels, _mm256_and_si256(offsets, lanes)), lanes);
+    // The lanes not set read the picture's first pixel, which is not drawn.
+    const __m256i p = LoadSamples8(pixels, _mm256_and_si256(offsets, lanes));
     const __m256i is_key = _mm256_cmpeq_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0x00FFFFFF)),
                                               _mm256_set1_epi32(0x0000FF00));
     const __m256i store = _mm256_andnot_si256(is_key, lanes);
-    if (_mm256_movemask_epi8(store) == -1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), p);
+    auto* out = reinterpret_cast<__m256i*>(at);
+    if (room) {
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), p, store));
     } else {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(at), store, p);
     }
@@ -64,20 +66,20 @@ __attribute__((target("avx2"))) void RotateSpans8888Avx2(const RotateSpan* spans
                   lane_dv = _mm256_mullo_epi32(lane, dv32);
     const __m256i du8 = _mm256_slli_epi32(du32, 3), dv8 = _mm256_slli_epi32(dv32, 3);
     const __m256i pitch = _mm256_set1_epi32(source.pitch);
-    const __m256i all = _mm256_set1_epi32(-1);
     const uint8_t* pixels = source.pixels;
     for (const RotateSpan* span = spans; span < spans + count; ++span) {
         __m256i us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(span->u)), lane_du);
         __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(span->v)), lane_dv);
-        int i = 0;
-        for (; i + 8 <= span->n; i += 8) {
-            DrawSamples8(span->out + i * 4, pixels, pitch, us, vs, all);
+        // A span's last group runs past its end by fewer than eight pixels; almost always
+        // they still lie in the destination.
+        const int groups = (span->n + 7) / 8;
+        const bool room = source.out_end - span->out >= ptrdiff_t{groups} * 32;
+        uint8_t* out = span->out;
+        for (int left = span->n; left > 0; left -= 8, out += 32) {
+            DrawSamples8(out, pixels, pitch, us, vs,
+                         _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lane), room);
             us = _mm256_add_epi32(us, du8);
             vs = _mm256_add_epi32(vs, dv8);
-        }
-        if (i < span->n) {
-            DrawSamples8(span->out + i * 4, pixels, pitch, us, vs,
-                         _mm256_cmpgt_epi32(_mm256_set1_epi32(span->n - i), lane));
         }
     }
 }

@@ -6,6 +6,48 @@
 #include "graphics/direct_draw_surface.h"
 #include "graphics/effect_tables.h"
 #include "graphics/rotate_spans.h"
+#include "graphics/rotate_turn.h"
+
+namespace graphics {
+
+bool MakeRotateTurn(int x, int y, int w, int h, int angle, float zoom, RotateTurn& turn) {
+    const CEffectTables& tables = GetEffectTables();
+    if (tables.sine1024.size() < CEffectTables::kTrigSize ||
+        tables.cosine1024.size() < CEffectTables::kTrigSize) {
+        return false;
+    }
+    // A turn is 1024 steps, so every angle lands on the tables.
+    const int s = tables.sine1024[static_cast<size_t>(angle) & 1023];
+    const int k = tables.cosine1024[static_cast<size_t>(angle) & 1023];
+    const float j = 1024.0f / zoom;
+    const int cx = x + w / 2, cy = y + h / 2;
+    // Source positions relative to (sx, sy), in 16.16, of destination pixel (px, py). They are
+    // evaluated at the surface's origin, far from a small picture's centre, so they are held
+    // in 64 bits: at a zoom of 4 they pass 2^31.
+    const auto u_at = [&](int px, int py) {
+        const float t = j * static_cast<float>((px - cx) * k + (py - cy) * s) / 1024.0f;
+        return static_cast<int64_t>((static_cast<float>(w / 2) + t) * 65536.0f);
+    };
+    const auto v_at = [&](int px, int py) {
+        const float t = j * static_cast<float>((py - cy) * k - (px - cx) * s) / 1024.0f;
+        return static_cast<int64_t>((static_cast<float>(h / 2) + t) * 65536.0f);
+    };
+    turn.u0 = u_at(0, 0);
+    turn.v0 = v_at(0, 0);
+    turn.du_dx = u_at(1, 0) - turn.u0;
+    turn.dv_dx = v_at(1, 0) - turn.v0;
+    turn.du_dy = u_at(0, 1) - turn.u0;
+    turn.dv_dy = v_at(0, 1) - turn.v0;
+
+    const int r = std::max(static_cast<int>(zoom * static_cast<float>(w) / 2048.0f),
+                           static_cast<int>(zoom * static_cast<float>(h) / 2048.0f));
+    turn.half = static_cast<int>(std::sqrt(2.0 * r * r));
+    turn.cx = cx;
+    turn.cy = cy;
+    return true;
+}
+
+}  // namespace graphics
 
 namespace {
 
@@ -35,49 +77,45 @@ class FloorSteps {
     int64_t s_, q_, r_, dq_, dr_;
 };
 
-// The steps i of each row whose sample base + i * step lies in [low, high), where a row's base
-// is the one above it plus row_step. The bounds follow from row to row without dividing.
-class SpanLimit {
+// The steps i of each row whose sample base + i * step lies in [low, high), as [First, End),
+// where a row's base is the one above it plus row_step. The bounds follow from row to row
+// without dividing. A step of 0 limits no step: its rows are all inside or all outside, and
+// RowsInside keeps the walk to those inside.
+class StepRange {
   public:
-    SpanLimit(int64_t step, int64_t low, int64_t high, int64_t base, int64_t row_step)
-        : step_(step),
-          low_(low),
-          high_(high),
-          base_(base),
-          row_step_(row_step),
-          from_(step > 0 ? FloorSteps(low - base + step - 1, -row_step, step)
-                         : FloorSteps(base - high, row_step, step < 0 ? -step : 1)),
-          to_(step > 0 ? FloorSteps(high - 1 - base, -row_step, step)
-                       : FloorSteps(base - low, row_step, step < 0 ? -step : 1)) {}
+    StepRange(int64_t step, int64_t low, int64_t high, int64_t base, int64_t row_step)
+        : first_(step > 0   ? FloorSteps(low - base + step - 1, -row_step, step)
+                 : step < 0 ? FloorSteps(base - high - step, row_step, -step)
+                            : FloorSteps(-kNoLimit, 0, 1)),
+          end_(step > 0   ? FloorSteps(high - 1 - base + step, -row_step, step)
+               : step < 0 ? FloorSteps(base - low - step, row_step, -step)
+                          : FloorSteps(kNoLimit, 0, 1)) {}
 
-    // Narrows the steps [first, end) of the current row to those inside the limit.
-    void Narrow(int64_t& first, int64_t& end) const {
-        int64_t from = first, to = end;
-        if (step_ == 0) {
-            if (base_ < low_ || base_ >= high_) {
-                to = from;
-            }
-        } else if (step_ > 0) {
-            from = from_.Value();  // ceil((low - base) / step)
-            to = to_.Value() + 1;
-        } else {
-            from = from_.Value() + 1;
-            to = to_.Value() + 1;
-        }
-        first = std::max(first, from);
-        end = std::max(first, std::min(end, to));
-    }
-
+    int64_t First() const { return first_.Value(); }
+    int64_t End() const { return end_.Value(); }
     void NextRow() {
-        base_ += row_step_;
-        from_.NextRow();
-        to_.NextRow();
+        first_.NextRow();
+        end_.NextRow();
     }
 
   private:
-    int64_t step_, low_, high_, base_, row_step_;
-    FloorSteps from_, to_;
+    // Beyond any step of any row, and far from overflowing when moved by a row.
+    static constexpr int64_t kNoLimit = int64_t{1} << 40;
+    FloorSteps first_, end_;
 };
+
+// Narrows the rows [first, end) (counted from the walk's first row) to those whose sample
+// base + row * row_step lies in [low, high), for an axis that does not move along a row.
+void RowsInside(int64_t base, int64_t row_step, int64_t low, int64_t high, int64_t& first,
+                int64_t& end) {
+    if (row_step == 0 && (base < low || base >= high)) {
+        end = first;
+        return;
+    }
+    const StepRange rows(row_step, low, high, base, 0);
+    first = std::max(first, rows.First());
+    end = std::max(first, std::min(end, rows.End()));
+}
 
 // The span kernel for views of format F: the vector form where it exists and can address the
 // whole source, and never when the destination is the source itself.
@@ -100,37 +138,16 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     if (zoom < 4.0f) {
         return 1;
     }
-    const CEffectTables& tables = GetEffectTables();
-    if (tables.sine1024.size() < CEffectTables::kTrigSize ||
-        tables.cosine1024.size() < CEffectTables::kTrigSize) {
+    graphics::RotateTurn turn;
+    if (!graphics::MakeRotateTurn(x, y, w, h, angle, zoom, turn)) {
         return 2;
     }
-    // A turn is 1024 steps, so every angle lands on the tables.
-    const int s = tables.sine1024[static_cast<size_t>(angle) & 1023];
-    const int k = tables.cosine1024[static_cast<size_t>(angle) & 1023];
-    const float j = 1024.0f / zoom;
-    const int cx = x + w / 2, cy = y + h / 2;
-    // Source positions relative to (sx, sy), in 16.16, of destination pixel (px, py). They are
-    // evaluated at the surface's origin, far from a small picture's centre, so they are held
-    // in 64 bits: at a zoom of 4 they pass 2^31.
-    const auto u_at = [&](int px, int py) {
-        const float t = j * static_cast<float>((px - cx) * k + (py - cy) * s) / 1024.0f;
-        return static_cast<int64_t>((static_cast<float>(w / 2) + t) * 65536.0f);
-    };
-    const auto v_at = [&](int px, int py) {
-        const float t = j * static_cast<float>((py - cy) * k - (px - cx) * s) / 1024.0f;
-        return static_cast<int64_t>((static_cast<float>(h / 2) + t) * 65536.0f);
-    };
-    const int64_t u0 = u_at(0, 0), v0 = v_at(0, 0);
-    const int64_t du_dx = u_at(1, 0) - u0, dv_dx = v_at(1, 0) - v0;
-    const int64_t du_dy = u_at(0, 1) - u0, dv_dy = v_at(0, 1) - v0;
-
-    const int r = std::max(static_cast<int>(zoom * static_cast<float>(w) / 2048.0f),
-                           static_cast<int>(zoom * static_cast<float>(h) / 2048.0f));
-    const int d = static_cast<int>(std::sqrt(2.0 * r * r));
+    const int cx = turn.cx, cy = turn.cy, d = turn.half;
     if (cx - d > dst.width || cy - d > dst.height || cx + d < 0 || cy + d < 0) {
         return 2;
     }
+    const int64_t u0 = turn.u0, v0 = turn.v0;
+    const int64_t du_dx = turn.du_dx, dv_dx = turn.dv_dx, du_dy = turn.du_dy, dv_dy = turn.dv_dy;
     const int left = std::max(cx - d, 0), top = std::max(cy - d, 0);
     const int right = std::min(cx + d, dst.width), bottom = std::min(cy + d, dst.height);
     // Samples stay inside the cell and inside the source surface, whatever cell is given.
@@ -138,7 +155,9 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
     const int64_t u_end = int64_t{std::min(w, src.width - sx)} << 16;
     const int64_t v_min = int64_t{std::max(0, -sy)} << 16;
     const int64_t v_end = int64_t{std::min(h, src.height - sy)} << 16;
-    const graphics::RotateSource source{src.pixels, src.pitch, du_dx, dv_dx};
+    const uint8_t* const dst_end =
+        dst.Row(dst.height - 1) + ptrdiff_t{dst.width} * graphics::BytesPerPixel(dst.format);
+    const graphics::RotateSource source{src.pixels, src.pitch, du_dx, dv_dx, dst_end};
     graphics::WithSurfaceFormat(dst.format, [&](auto traits) {
         using F = decltype(traits);
         const graphics::RotateSpansFn draw = PickRotateSpans<F>(dst, src);
@@ -149,7 +168,10 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
         uint8_t* const pixels = dst.pixels;
         const ptrdiff_t pitch = dst.pitch;
         const auto add = [&](int px, int py, int n, int64_t u, int64_t v) {
-            spans[count++] = {pixels + py * pitch + px * F::kBytes, n, u, v};
+            uint8_t* const out = pixels + py * pitch + px * F::kBytes;
+            __builtin_prefetch(out, 1);
+            __builtin_prefetch(out + (n - 1) * F::kBytes, 1);
+            spans[count++] = {out, n, u, v};
             if (count == kBatch) {
                 draw(spans, count, source);
                 count = 0;
@@ -158,14 +180,23 @@ int RotateViews(const PixelView& dst, const PixelView& src, int x, int y, int sx
         const int mask_width = mask ? mask->GetWidth() : 0;
         int64_t u_row = u0 + left * du_dx + top * du_dy;
         int64_t v_row = v0 + left * dv_dx + top * dv_dy;
-        SpanLimit u_limit(du_dx, u_min, u_end, u_row, du_dy);
-        SpanLimit v_limit(dv_dx, v_min, v_end, v_row, dv_dy);
-        for (int py = top; py < bottom;
-             ++py, u_row += du_dy, v_row += dv_dy, u_limit.NextRow(), v_limit.NextRow()) {
+        int64_t first_row = 0, end_row = bottom - top;
+        if (du_dx == 0) {
+            RowsInside(u_row, du_dy, u_min, u_end, first_row, end_row);
+        }
+        if (dv_dx == 0) {
+            RowsInside(v_row, dv_dy, v_min, v_end, first_row, end_row);
+        }
+        u_row += first_row * du_dy;
+        v_row += first_row * dv_dy;
+        StepRange u_steps(du_dx, u_min, u_end, u_row, du_dy);
+        StepRange v_steps(dv_dx, v_min, v_end, v_row, dv_dy);
+        const int64_t row_width = right - left;
+        for (int py = top + static_cast<int>(first_row); py < top + end_row;
+             ++py, u_row += du_dy, v_row += dv_dy, u_steps.NextRow(), v_steps.NextRow()) {
             // Only the steps whose sample lands inside the cell are walked.
-            int64_t first = 0, end = right - left;
-            u_limit.Narrow(first, end);
-            v_limit.Narrow(first, end);
+            const int64_t first = std::max({int64_t{0}, u_steps.First(), v_steps.First()});
+            const int64_t end = std::min({row_width, u_steps.End(), v_steps.End()});
             if (first >= end) {
                 continue;
             }
