@@ -192,8 +192,9 @@ class CDirectDrawSurface : public CDIB {
     int DrawLine(int x1, int y1, int x2, int y2, int level);
     int DrawLineMasked(int x1, int y1, int x2, int y2, int level, const CAlphaMap& mask);
     // The lines in order, each as DrawLine draws it; the alpha plane's rows are looked at once
-    // for all of them, and a point on a row holding only 0 reads no mask byte. 0, or 1 when
-    // the surface cannot be locked.
+    // for all of them, a line whose rows hold only 0 reads no mask byte, and a point of another
+    // line reads one only on a row that holds a byte other than 0. 0, or 1 when the surface
+    // cannot be locked.
     int DrawLines(const SSurfaceLine* lines, int count);
     // The plane's bytes from sx, sy shown as grey in the rectangle x, y, w, h. 0 done (and in
     // format 0); 1 the surface cannot be locked or nothing is left after clipping.

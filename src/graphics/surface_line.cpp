@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "graphics/blend_tables.h"
-#include "graphics/byte_runs.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/saturating_add.h"
+#include "graphics/zero_bytes.h"
 
 namespace {
 
@@ -26,10 +26,11 @@ void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
     for (int i = 0; i <= longer; ++i) {
         plot(x, y);
         error += 2 * shorter;
-        if (error >= 0) {
-            (walk_y ? x : y) += walk_y ? step_x : step_y;
-            error -= 2 * longer;
-        }
+        // All ones once the error reaches 0: the other axis steps without a branch, which the
+        // irregular steps of a slanted line would mispredict.
+        const int stepped = ~(error >> 31);
+        (walk_y ? x : y) += (walk_y ? step_x : step_y) & stepped;
+        error -= (2 * longer) & stepped;
         (walk_y ? y : x) += walk_y ? step_y : step_x;
     }
 }
@@ -65,17 +66,18 @@ bool Blocks(const CAlphaMap& plane, int x, int y) {
     return row && x < plane.GetWidth() && row[x] != 0;
 }
 
-// Which of the view's rows hold a plane byte other than 0 inside the view: only on those can
-// a point be blocked.
-std::vector<uint8_t> BlockingRows(const CAlphaMap& plane, const PixelView& view) {
-    std::vector<uint8_t> blocking(static_cast<size_t>(std::max(view.height, 0)), 0);
+// How many of the view's rows above each row hold a plane byte other than 0 inside the view
+// (one count past the last row): a point can be blocked only on such a row, and a line whose
+// rows add none is drawn without looking at the plane.
+std::vector<int> BlockingRowsAbove(const CAlphaMap& plane, const PixelView& view) {
+    std::vector<int> above(static_cast<size_t>(std::max(view.height, 0)) + 1, 0);
     const int width = std::min(view.width, plane.GetWidth());
-    const graphics::CountInRangeFn leading_zeros = graphics::SelectCountInRange();
+    const graphics::AllZeroFn all_zero = graphics::SelectAllZero();
     for (int y = 0; y < view.height; ++y) {
         const uint8_t* row = plane.GetRow(y);
-        blocking[y] = row != nullptr && width > 0 && leading_zeros(row, width, 0, 0) != width;
+        above[y + 1] = above[y] + (row != nullptr && width > 0 && !all_zero(row, width));
     }
-    return blocking;
+    return above;
 }
 
 // Walks one line whose ends lie inside `view`; a point is left where `blocked` says so.
@@ -133,16 +135,22 @@ int CDirectDrawSurface::DrawLines(const SSurfaceLine* lines, int count) {
         return 1;
     }
     const CAlphaMap& mask = GetAlphaMap();
-    const std::vector<uint8_t> blocking = BlockingRows(mask, view);
+    const std::vector<int> above = BlockingRowsAbove(mask, view);
     graphics::WithSurfaceFormat(format_, [&](auto traits) {
+        using F = decltype(traits);
         for (int i = 0; i < count; ++i) {
             int x1 = lines[i].x1, y1 = lines[i].y1, x2 = lines[i].x2, y2 = lines[i].y2;
             if (ClipLine(x1, y1, x2, y2, 0, 0, view.width - 1, view.height - 1) < 0) {
                 continue;
             }
-            LightenLine<decltype(traits)>(view, x1, y1, x2, y2, lines[i].level, [&](int x, int y) {
-                return blocking[y] != 0 && Blocks(mask, x, y);
-            });
+            if (above[std::max(y1, y2) + 1] == above[std::min(y1, y2)]) {
+                LightenLine<F>(view, x1, y1, x2, y2, lines[i].level,
+                               [](int, int) { return false; });
+            } else {
+                LightenLine<F>(view, x1, y1, x2, y2, lines[i].level, [&](int x, int y) {
+                    return above[y + 1] != above[y] && Blocks(mask, x, y);
+                });
+            }
         }
     });
     Unlock();
