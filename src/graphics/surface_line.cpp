@@ -1,9 +1,9 @@
 // The lightening lines of the rain and the grey display of an alpha plane.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/blend_tables.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/saturating_add.h"
 #include "graphics/zero_bytes.h"
@@ -35,10 +35,26 @@ void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
     }
 }
 
-// One point moved toward white by level l. `weights` is column l of the t2 table, looked up
-// once per line: weights[c << 8] is WeightT2(c, l).
+// Byte c moved toward white by level l is WeightT2(c, l) + l, which is c - c * l / 255 + l
+// (the two weights of a byte add up to it). Row l holds level l's 256 bytes together, so a
+// line's lookups stay within four cache lines, where the t2 column's lie 256 bytes apart.
+using LightenRow = std::array<uint8_t, 256>;
+const LightenRow* LightenRows() {
+    static const std::array<LightenRow, 256> rows = [] {
+        std::array<LightenRow, 256> made{};
+        for (int l = 0; l < 256; ++l) {
+            for (int c = 0; c < 256; ++c) {
+                made[l][c] = static_cast<uint8_t>(c - c * l / 255 + l);
+            }
+        }
+        return made;
+    }();
+    return rows.data();
+}
+
+// One point moved toward white by level l; `lightened` is row l of LightenRows().
 template <class F>
-typename F::Pixel LightenPoint(typename F::Pixel p, int l, const uint8_t* weights) {
+typename F::Pixel LightenPoint(typename F::Pixel p, int l, const uint8_t* lightened) {
     if constexpr (F::kCode == kSurfaceFormat555) {
         uint32_t out = 0;
         for (const int shift : {10, 5, 0}) {
@@ -53,7 +69,7 @@ typename F::Pixel LightenPoint(typename F::Pixel p, int l, const uint8_t* weight
         typename F::Pixel out = 0;
         for (int i = 0; i < F::kBytes; ++i) {
             const auto c = static_cast<uint8_t>(p >> (8 * i));
-            out |= static_cast<typename F::Pixel>(weights[c << 8] + l) << (8 * i);
+            out |= static_cast<typename F::Pixel>(lightened[c]) << (8 * i);
         }
         return out;
     }
@@ -85,11 +101,11 @@ template <class F, class Blocked>
 void LightenLine(const PixelView& view, int x1, int y1, int x2, int y2, int level,
                  Blocked&& blocked) {
     const int l = level & 255;
-    const uint8_t* weights = graphics::GetBlendTables().t2.data() + l;
+    const uint8_t* lightened = LightenRows()[l].data();
     WalkLine(x1, y1, x2, y2, [&](int x, int y) {
         if (!blocked(x, y)) {
             uint8_t* at = view.Row(y) + x * F::kBytes;
-            F::Store(at, LightenPoint<F>(F::Load(at), l, weights));
+            F::Store(at, LightenPoint<F>(F::Load(at), l, lightened));
         }
     });
 }

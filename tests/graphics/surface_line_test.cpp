@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/blend_tables.h"
 #include "surface_fixture.h"
 
 namespace {
@@ -59,6 +60,36 @@ TEST_F(SurfaceLineTest, LightenedPixelInEachFormat) {
         ASSERT_EQ(s.Create(4, 4, kSurfaceSystemMemory, format), 0);
         ASSERT_EQ(s.DrawLine(0, 0, 3, 0, 255), 0);
         EXPECT_EQ(PixelAt(s, 2, 0), expected) << format;
+    }
+}
+
+// Every byte of an 8888 or 888 point at every level takes the t2 weight of the level and
+// gains the level: a line a row, the bytes 0..255 across it.
+TEST_F(SurfaceLineTest, EveryByteAtEveryLevelGainsItsT2Weight) {
+    for (SurfaceFormat format : {kSurfaceFormat888, kSurfaceFormat8888}) {
+        CDirectDrawSurface s;
+        ASSERT_EQ(s.Create(256, 256, kSurfaceSystemMemory, format), 0);
+        s.GetAlphaMap().Destroy();
+        const int bytes = format == kSurfaceFormat8888 ? 4 : 3;
+        for (int y = 0; y < 256; ++y) {
+            uint8_t* row = s.Lock() + size_t(y) * s.GetPitch();
+            for (int i = 0; i < 256 * bytes; ++i) {
+                row[i] = static_cast<uint8_t>(i / bytes + i % bytes * 85);
+            }
+        }
+        std::vector<SSurfaceLine> lines;
+        for (int level = 0; level < 256; ++level) {
+            lines.push_back({255, level, 0, level, level + 256});  // the level is taken mod 256
+        }
+        ASSERT_EQ(s.DrawLines(lines.data(), static_cast<int>(lines.size())), 0);
+        for (int l = 0; l < 256; ++l) {
+            const uint8_t* row = s.Lock() + size_t(l) * s.GetPitch();
+            for (int i = 0; i < 256 * bytes; ++i) {
+                const auto c = static_cast<uint8_t>(i / bytes + i % bytes * 85);
+                ASSERT_EQ(row[i], graphics::WeightT2(c, static_cast<uint8_t>(l)) + l)
+                    << "format " << format << " byte " << int(c) << " level " << l;
+            }
+        }
     }
 }
 
