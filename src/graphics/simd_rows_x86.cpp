@@ -127,9 +127,15 @@ __attribute__((target("sse2"))) void BlendRowMmx8888Sse2(uint8_t* dst, const uin
     }
     if (x + 2 <= n) {
         const uint16_t two = static_cast<uint16_t>(weights[x] | weights[x + 1] << 8);
-        __m128i w = _mm_cvtsi32_si128(two);
-        w = _mm_unpacklo_epi8(w, w);
-        BlendPixels2Sse2(dst + x * 4, src + x * 4, _mm_unpacklo_epi16(w, w));
+        // A wholly opaque pair (one block) is copied and a wholly transparent one left, as
+        // the block's rule gives; a text cell's rows end in one.
+        if (two == 0xFFFF) {
+            std::memcpy(dst + x * 4, src + x * 4, 8);
+        } else if (two != 0) {
+            __m128i w = _mm_cvtsi32_si128(two);
+            w = _mm_unpacklo_epi8(w, w);
+            BlendPixels2Sse2(dst + x * 4, src + x * 4, _mm_unpacklo_epi16(w, w));
+        }
         x += 2;
     }
     BlendRowMmxScalar<4>(dst + x * 4, src + x * 4, weights + x, n - x);
@@ -180,6 +186,19 @@ __attribute__((target("avx2"))) __m256i LoadBytes8Avx2(const uint8_t* bytes) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes)));
 }
 
+// 32 pixels copied a whole vector at a time (an inlined memcpy of this size moves 16 bytes
+// at a time).
+__attribute__((target("avx2"))) void Copy32PixelsAvx2(uint8_t* dst, const uint8_t* src) {
+    const auto* from = reinterpret_cast<const __m256i*>(src);
+    auto* to = reinterpret_cast<__m256i*>(dst);
+    const __m256i a = _mm256_loadu_si256(from), b = _mm256_loadu_si256(from + 1);
+    const __m256i c = _mm256_loadu_si256(from + 2), d = _mm256_loadu_si256(from + 3);
+    _mm256_storeu_si256(to, a);
+    _mm256_storeu_si256(to + 1, b);
+    _mm256_storeu_si256(to + 2, c);
+    _mm256_storeu_si256(to + 3, d);
+}
+
 __attribute__((target("avx2"))) void BlendRowMmx8888Avx2(uint8_t* dst, const uint8_t* src,
                                                          const uint8_t* weights, int n) {
     // Runs of 32 transparent pixels are passed over and runs of 32 opaque ones copied whole.
@@ -192,7 +211,7 @@ __attribute__((target("avx2"))) void BlendRowMmx8888Avx2(uint8_t* dst, const uin
             continue;
         }
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(run, full)) == -1) {
-            std::memcpy(dst + x * 4, src + x * 4, 32 * 4);
+            Copy32PixelsAvx2(dst + x * 4, src + x * 4);
             x += 32;
             continue;
         }
