@@ -7,6 +7,8 @@
 // frame, and a page of rendered text blended in a character cell at a time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -65,6 +67,27 @@ void MakePicture(CDirectDrawSurface& picture, int w, int h, bool with_alpha) {
             const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
             const double d = dx * dx + dy * dy;
             alpha.GetRow(y)[x] = !with_alpha ? 255 : d < 0.8 ? 255 : d < 1.0 ? 128 : 0;
+        }
+    }
+}
+
+// A strip of leaf cells as the game's leaf pictures hold them: in each w x h cell an ellipse of
+// random pixels, narrower frame by frame as the leaf turns edge-on and back, on the colour key.
+void MakeLeafPicture(CDirectDrawSurface& picture, int w, int h, int frames) {
+    picture.Create(w * frames, h, kSurfaceSystemMemory, kSurfaceFormat8888);
+    std::mt19937 random(w * 31 + h);
+    uint8_t* p = picture.Lock();
+    const double ry = h / 2.0 - 6;
+    for (int frame = 0; frame < frames; ++frame) {
+        const double rx = std::max(3.0, (w / 2.0 - 6) * std::abs(std::cos(M_PI * frame / frames)));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const double dx = (x + 0.5 - w / 2.0) / rx, dy = (y + 0.5 - h / 2.0) / ry;
+                const uint32_t leaf = random() & 0xFFFF00FF,
+                               pixel = dx * dx + dy * dy <= 1.0 ? leaf : 0x00FF00;
+                std::memcpy(p + size_t(y) * picture.GetPitch() + size_t(frame * w + x) * 4, &pixel,
+                            4);
+            }
         }
     }
 }
@@ -209,7 +232,7 @@ void BM_Leaves(benchmark::State& state) {
     static CEasyLeaf leaf;
     const int cells[3][4] = {{80, 64, 6, 4}, {80, 80, 8, 5}, {112, 48, 8, 6}};
     for (int i = 0; i < 3; ++i) {
-        MakePicture(*leaf.GetImage(i), cells[i][0] * cells[i][2], cells[i][1], false);
+        MakeLeafPicture(*leaf.GetImage(i), cells[i][0], cells[i][1], cells[i][2]);
     }
     leaf.SetParams(1999, 10, 5.0, 10, 50, 80, 0.0, 0.2);
     MeasureWeather(state, leaf, [&] {
