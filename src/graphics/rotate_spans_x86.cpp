@@ -1,5 +1,6 @@
 // The AVX2 form of the rotating zoom's 8888 spans: eight samples addressed and drawn at once,
-// the colour key's lanes left unwritten, as the scalar form skips them.
+// the colour key's lanes keeping the bytes they held, as the scalar form skips them.
+#include <cstddef>
 #include <cstring>
 
 #include "graphics/rotate_spans.h"

@@ -2,6 +2,7 @@
 // scaled, nearest sample, colour-keyed, over the effect tables' sine and cosine.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "graphics/direct_draw_surface.h"
 #include "graphics/effect_tables.h"
