@@ -46,6 +46,7 @@ constexpr int kPixels = 16;
 RingRowsRoutine RingRowsFor(SimdLevel level) {
 #ifdef SORVELT_GLYPH_ROW_VECTORS
     switch (level) {
+        case SimdLevel::kAvx512:
         case SimdLevel::kAvx2:
             return &glyph_row_avx2::RingRowsVector;
         case SimdLevel::kSse2:
@@ -63,6 +64,7 @@ template <class Fmt>
 OutlineSmoothRowRoutine OutlineSmoothAlphaRowFor(SimdLevel level) {
 #ifdef SORVELT_GLYPH_ROW_VECTORS
     switch (level) {
+        case SimdLevel::kAvx512:
         case SimdLevel::kAvx2:
             return &glyph_row_avx2::OutlineSmoothAlphaRow<Fmt>;
         case SimdLevel::kSse2:

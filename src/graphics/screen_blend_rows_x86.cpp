@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/screen_blend_rows.h"
+#include "graphics/screen_blend_rows_x86.h"
 #include "graphics/simd_level.h"
 
 #include "graphics/simd_lanes_x86.h"
@@ -79,27 +80,6 @@ __attribute__((target("sse2"))) void MaskBlendRowMmx8888Sse2(uint8_t* out, const
         Store16(out + x * 4, r);
     }
     MaskBlendRowMmxScalar<4>(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
-}
-
-__attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
-                                                             const uint8_t* b, const uint8_t* map,
-                                                             int n) {
-    const __m256i one = _mm256_set1_epi8(1);
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, map + x, 8);
-        __m256i r;
-        if (eight == 0) {
-            r = _mm256_subs_epu8(Load32(a + x * 4), one);
-        } else if (eight == ~uint64_t{0}) {
-            r = _mm256_subs_epu8(Load32(b + x * 4), one);
-        } else {
-            r = MixPixelsByBytes(Load32(a + x * 4), Load32(b + x * 4), eight);
-        }
-        Store32(out + x * 4, r);
-    }
-    MaskBlendRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
 }
 
 // ---- fade toward a colour: c - T1(c, f) + T1(C, f) on the colour bytes, worked in bytes
@@ -194,6 +174,27 @@ __attribute__((target("avx2"))) void FadeRow8888Avx2(uint8_t* row, int n, int f,
 
 }  // namespace
 
+__attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
+                                                             const uint8_t* b, const uint8_t* map,
+                                                             int n) {
+    const __m256i one = _mm256_set1_epi8(1);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, map + x, 8);
+        __m256i r;
+        if (eight == 0) {
+            r = _mm256_subs_epu8(Load32(a + x * 4), one);
+        } else if (eight == ~uint64_t{0}) {
+            r = _mm256_subs_epu8(Load32(b + x * 4), one);
+        } else {
+            r = MixPixelsByBytes(Load32(a + x * 4), Load32(b + x * 4), eight);
+        }
+        Store32(out + x * 4, r);
+    }
+    MaskBlendRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
+}
+
 CrossFadeRowFn SelectCrossFadeRowMmx8888() {
     return SelectForLevel<CrossFadeRowFn>(CrossFadeRowMmxScalar<Format8888>,
                                           CrossFadeRowMmx8888Sse2, CrossFadeRowMmx8888Avx2);
@@ -201,7 +202,7 @@ CrossFadeRowFn SelectCrossFadeRowMmx8888() {
 
 MaskBlendRowFn SelectMaskBlendRowMmx8888() {
     return SelectForLevel<MaskBlendRowFn>(MaskBlendRowMmxScalar<4>, MaskBlendRowMmx8888Sse2,
-                                          MaskBlendRowMmx8888Avx2);
+                                          MaskBlendRowMmx8888Avx2, MaskBlendRowMmx8888Avx512);
 }
 
 FadeRowFn SelectFadeRow8888() {

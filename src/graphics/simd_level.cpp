@@ -6,6 +6,9 @@ namespace graphics {
 namespace {
 
 SimdLevel Detect() {
+    if (platform::CpuHasAvx512()) {
+        return SimdLevel::kAvx512;
+    }
     if (platform::CpuHasAvx2()) {
         return SimdLevel::kAvx2;
     }

@@ -33,6 +33,9 @@ struct Pictures {
     }
 };
 
+// Scalar, SSE2, AVX2 and the 512-bit level (each capped at what the processor offers).
+constexpr int kLevels = static_cast<int>(graphics::SimdLevel::kAvx512) + 1;
+
 using Draw = std::function<void(CDirectDrawSurface& target, Pictures& p)>;
 
 // Runs `draw` at each vector level onto copies of a random target and compares every byte
@@ -44,8 +47,8 @@ void CompareLevels(const char* what, const Draw& draw, std::mt19937& random) {
         start.Create(width, p.h, kSurfaceSystemMemory, kSurfaceFormat8888);
         graphics_test::FillRandom(start, random);
         graphics_test::FillMixedAlpha(start, random);
-        std::vector<uint8_t> pixels[3], alpha[3];
-        for (int level = 0; level < 3; ++level) {
+        std::vector<uint8_t> pixels[kLevels], alpha[kLevels];
+        for (int level = 0; level < kLevels; ++level) {
             graphics::ScopedSimdLevel cap(static_cast<graphics::SimdLevel>(level));
             CDirectDrawSurface target;
             target.Create(width, p.h, kSurfaceSystemMemory, kSurfaceFormat8888);
@@ -59,7 +62,7 @@ void CompareLevels(const char* what, const Draw& draw, std::mt19937& random) {
                 plane.GetPixels(),
                 plane.GetPixels() + static_cast<size_t>(plane.GetWidth()) * plane.GetHeight());
         }
-        for (int level = 1; level < 3; ++level) {
+        for (int level = 1; level < kLevels; ++level) {
             ASSERT_EQ(pixels[level], pixels[0]) << what << " level " << level << " width " << width;
             ASSERT_EQ(alpha[level], alpha[0]) << what << " level " << level << " width " << width;
         }
@@ -149,7 +152,7 @@ TEST_F(ScreenBlendSimd, MaskBlendBlocksIsTheMaskBlendThroughItsMap) {
                 t.MaskBlendBlocks(&p.a, &p.b, &blocks, BlocksOf(p.w));
             },
             random);
-        for (const int level : {0, 1, 2}) {
+        for (int level = 0; level < kLevels; ++level) {
             graphics::ScopedSimdLevel cap(static_cast<graphics::SimdLevel>(level));
             // Whole blocks; a cut last block and row of blocks; one pixel short of a vector.
             for (const auto& [w, h] : {std::pair{16, 8}, {37, 14}, {23, 5}, {3, 2}}) {

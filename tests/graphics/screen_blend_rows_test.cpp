@@ -1,0 +1,93 @@
+// The MMX mask blend row of 8888 pixels must give the scalar bytes at every vector level, for
+// every width up to a few 512-bit steps (whole steps, steps cut short, one pixel short of a
+// step), through maps whose whole steps or half steps are 0 or 255, and must write nothing past
+// its last pixel.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/screen_blend_rows.h"
+#include "graphics/simd_level.h"
+
+namespace {
+
+using graphics::SimdLevel;
+
+// A map byte for pixel x of a row.
+using MapByte = uint8_t (*)(int x, std::mt19937& random);
+
+struct MapKind {
+    const char* what;
+    MapByte byte;
+};
+
+uint8_t Random(int, std::mt19937& random) {
+    return static_cast<uint8_t>(random());
+}
+// Runs of 0, 255 and mixed bytes, 16 pixels each and then 8 each: the vector forms skip the
+// mix for a step (or half step) that is all 0 or all 255.
+uint8_t RunsOf16(int x, std::mt19937& random) {
+    const int run = (x / 16) % 3;
+    return run == 0 ? 0 : run == 1 ? 255 : Random(x, random);
+}
+uint8_t RunsOf8(int x, std::mt19937& random) {
+    const int run = (x / 8) % 3;
+    return run == 0 ? 255 : run == 1 ? 0 : Random(x, random);
+}
+// A step all 0 or 255 but one pixel, which must not take the shorter way.
+uint8_t OneOffFromZero(int x, std::mt19937&) {
+    return x % 16 == 5 ? 1 : 0;
+}
+uint8_t OneOffFromFull(int x, std::mt19937&) {
+    return x % 16 == 15 ? 254 : 255;
+}
+uint8_t Extremes(int, std::mt19937& random) {
+    static constexpr uint8_t kBytes[] = {0, 1, 127, 128, 254, 255};
+    return kBytes[random() % 6];
+}
+
+// Pixel bytes with many 0 and 255, the ends of the mix's signed offset.
+uint8_t PixelByte(std::mt19937& random) {
+    const uint32_t r = random();
+    return r % 4 == 0 ? 0 : r % 4 == 1 ? 255 : static_cast<uint8_t>(r >> 8);
+}
+
+TEST(ScreenBlendRows, TheMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
+    const MapKind kinds[] = {
+        {"random", Random},
+        {"runs of 16", RunsOf16},
+        {"runs of 8", RunsOf8},
+        {"0 but one pixel a step", OneOffFromZero},
+        {"255 but one pixel a step", OneOffFromFull},
+        {"0, 1, 127, 128, 254 and 255", Extremes},
+    };
+    constexpr size_t kGuard = 64;  // bytes after the row that must stay as they were
+    constexpr uint8_t kGuardByte = 0xA5;
+    std::mt19937 random(17);
+    for (const MapKind& kind : kinds) {
+        for (int n = 0; n <= 70; ++n) {
+            SCOPED_TRACE(testing::Message() << kind.what << ", width " << n);
+            const size_t bytes = static_cast<size_t>(n) * 4;
+            std::vector<uint8_t> a(bytes), b(bytes), map(static_cast<size_t>(n));
+            for (size_t i = 0; i < bytes; ++i) {
+                a[i] = PixelByte(random);
+                b[i] = PixelByte(random);
+            }
+            for (int x = 0; x < n; ++x) {
+                map[static_cast<size_t>(x)] = kind.byte(x, random);
+            }
+            std::vector<uint8_t> scalar(bytes + kGuard, kGuardByte);
+            graphics::MaskBlendRowMmxScalar<4>(scalar.data(), a.data(), b.data(), map.data(), n);
+            for (const SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+                graphics::ScopedSimdLevel cap(level);
+                std::vector<uint8_t> out(bytes + kGuard, kGuardByte);
+                graphics::SelectMaskBlendRowMmx8888()(out.data(), a.data(), b.data(), map.data(),
+                                                      n);
+                ASSERT_EQ(out, scalar) << "level " << static_cast<int>(level);
+            }
+        }
+    }
+}
+
+}  // namespace
