@@ -8,6 +8,10 @@
 #include <immintrin.h>
 #define SORVELT_X86_SIMD 1
 
+// The target of the 512-bit level's forms (SimdLevel::kAvx512).
+#define SORVELT_TARGET_AVX512 \
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")))
+
 namespace graphics {
 
 // floor(x / 255) for every 16-bit lane x up to 255 * 255, as the blend and product tables
@@ -65,10 +69,25 @@ __attribute__((target("avx2"))) inline __m256i MixPairs(__m256i a, __m256i b, __
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
+SORVELT_TARGET_AVX512 inline __m512i MixPairs(__m512i a, __m512i b, __m512i w_lo, __m512i w_hi) {
+    const __m512i offset = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i sa = _mm512_xor_si512(a, offset), sb = _mm512_xor_si512(b, offset);
+    const __m512i back = _mm512_set1_epi16(255 * 128);
+    const __m512i lo =
+        _mm512_add_epi16(_mm512_maddubs_epi16(w_lo, _mm512_unpacklo_epi8(sa, sb)), back);
+    const __m512i hi =
+        _mm512_add_epi16(_mm512_maddubs_epi16(w_hi, _mm512_unpackhi_epi8(sa, sb)), back);
+    return _mm512_packus_epi16(_mm512_srli_epi16(lo, 8), _mm512_srli_epi16(hi, 8));
+}
+
 // The pair weights (255 - w, w) of MixPairs, each w a byte of v picked by the byte shuffle
-// `spread` (within each 128-bit half).
+// `spread` (within each 128-bit part).
 __attribute__((target("avx2"))) inline __m256i SpreadPairWeights(__m256i v, __m256i spread) {
     return _mm256_xor_si256(_mm256_shuffle_epi8(v, spread), _mm256_set1_epi16(0x00FF));
+}
+
+SORVELT_TARGET_AVX512 inline __m512i SpreadPairWeights(__m512i v, __m512i spread) {
+    return _mm512_xor_si512(_mm512_shuffle_epi8(v, spread), _mm512_set1_epi16(0x00FF));
 }
 
 // Eight 8888 pixels of a and b mixed by eight weight bytes, one a pixel (`eight` holds them
