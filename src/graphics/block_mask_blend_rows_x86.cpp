@@ -1,10 +1,12 @@
-// SSE2 and AVX2 forms of the block mask blend row. A vector step starts on a block (8 or 4
-// pixels), so its blocks are whole; the pixels after the last whole vector take the smaller
-// form, which keeps the MMX groups counted from the row's start. A step whose blocks are all
-// 0 or all 255 gives (255 * c) >> 8 of one side, c - 1 or 0: one saturating subtraction.
+// SSE2 and AVX2 forms of the block mask blend row (the 512-bit form, in its own file, hands
+// its last pixels to the AVX2 one). A vector step starts on a block (16, 8 or 4 pixels), so its
+// blocks are whole; the pixels after the last whole vector take the smaller form, which keeps
+// the MMX groups counted from the row's start. A step whose blocks are all 0 or all 255 gives
+// (255 * c) >> 8 of one side, c - 1 or 0: one saturating subtraction.
 #include <cstring>
 
 #include "graphics/block_mask_blend_rows.h"
+#include "graphics/block_mask_blend_rows_x86.h"
 #include "graphics/simd_level.h"
 
 #include "graphics/simd_lanes_x86.h"
@@ -33,6 +35,8 @@ __attribute__((target("sse2"))) void BlockMaskBlendRowMmx8888Sse2(uint8_t* out, 
     BlockMaskBlendRowMmxScalar(out + x * 4, a + x * 4, b + x * 4, blocks + x / 4, n - x);
 }
 
+}  // namespace
+
 // The two blocks' values picked for the low and the high 128-bit half.
 __attribute__((target("avx2"))) void BlockMaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
                                                                   const uint8_t* b,
@@ -60,6 +64,8 @@ __attribute__((target("avx2"))) void BlockMaskBlendRowMmx8888Avx2(uint8_t* out, 
     }
     BlockMaskBlendRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, blocks + x / 4, n - x);
 }
+
+namespace {
 
 // Eight blocks at a time: each value widened to a 32-bit lane and repeated over its bytes,
 // then stored into every row.
@@ -90,7 +96,8 @@ SpreadMaskBlockRowsFn SelectSpreadMaskBlockRows() {
 
 BlockMaskBlendRowFn SelectBlockMaskBlendRowMmx8888() {
     return SelectForLevel<BlockMaskBlendRowFn>(
-        BlockMaskBlendRowMmxScalar, BlockMaskBlendRowMmx8888Sse2, BlockMaskBlendRowMmx8888Avx2);
+        BlockMaskBlendRowMmxScalar, BlockMaskBlendRowMmx8888Sse2, BlockMaskBlendRowMmx8888Avx2,
+        BlockMaskBlendRowMmx8888Avx512);
 }
 
 #else

@@ -1,12 +1,15 @@
 // The MMX mask blend row of 8888 pixels must give the scalar bytes at every vector level, for
 // every width up to a few 512-bit steps (whole steps, steps cut short, one pixel short of a
 // step), through maps whose whole steps or half steps are 0 or 255, and must write nothing past
-// its last pixel.
+// its last pixel. So must the block mask blend row, whose map holds one value for each block
+// of four pixels.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "graphics/block_mask_blend_rows.h"
+#include "graphics/mask_block_map.h"
 #include "graphics/screen_blend_rows.h"
 #include "graphics/simd_level.h"
 
@@ -84,6 +87,61 @@ TEST(ScreenBlendRows, TheMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
                 std::vector<uint8_t> out(bytes + kGuard, kGuardByte);
                 graphics::SelectMaskBlendRowMmx8888()(out.data(), a.data(), b.data(), map.data(),
                                                       n);
+                ASSERT_EQ(out, scalar) << "level " << static_cast<int>(level);
+            }
+        }
+    }
+}
+
+// Block values for the block row, by block: runs of four blocks (one 512-bit step) and of
+// two (one 256-bit step) of 0, 255 and mixed values; steps all 0 or all 255 but one block.
+uint8_t BlockRunsOf4(int k, std::mt19937& random) {
+    return RunsOf16(k * 4, random);
+}
+uint8_t BlockRunsOf2(int k, std::mt19937& random) {
+    return RunsOf8(k * 4, random);
+}
+uint8_t OneBlockOffFromZero(int k, std::mt19937&) {
+    return k % 4 == 1 ? 1 : 0;
+}
+uint8_t OneBlockOffFromFull(int k, std::mt19937&) {
+    return k % 4 == 3 ? 254 : 255;
+}
+
+TEST(ScreenBlendRows, TheBlockMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
+    const MapKind kinds[] = {
+        {"random", Random},
+        {"runs of 4 blocks", BlockRunsOf4},
+        {"runs of 2 blocks", BlockRunsOf2},
+        {"0 but one block a step", OneBlockOffFromZero},
+        {"255 but one block a step", OneBlockOffFromFull},
+        {"0, 1, 127, 128, 254 and 255", Extremes},
+    };
+    constexpr size_t kGuard = 64;
+    constexpr uint8_t kGuardByte = 0xA5;
+    std::mt19937 random(23);
+    for (const MapKind& kind : kinds) {
+        // Whole 16-pixel steps, steps cut short, one pixel short of a step, cut last blocks.
+        for (int n = 0; n <= 70; ++n) {
+            SCOPED_TRACE(testing::Message() << kind.what << ", width " << n);
+            const size_t bytes = static_cast<size_t>(n) * 4;
+            std::vector<uint8_t> a(bytes), b(bytes);
+            std::vector<uint8_t> blocks(static_cast<size_t>(graphics::MaskBlocksFor(n)));
+            for (size_t i = 0; i < bytes; ++i) {
+                a[i] = PixelByte(random);
+                b[i] = PixelByte(random);
+            }
+            for (size_t k = 0; k < blocks.size(); ++k) {
+                blocks[k] = kind.byte(static_cast<int>(k), random);
+            }
+            std::vector<uint8_t> scalar(bytes + kGuard, kGuardByte);
+            graphics::BlockMaskBlendRowMmxScalar(scalar.data(), a.data(), b.data(), blocks.data(),
+                                                 n);
+            for (const SimdLevel level : {SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
+                graphics::ScopedSimdLevel cap(level);
+                std::vector<uint8_t> out(bytes + kGuard, kGuardByte);
+                graphics::SelectBlockMaskBlendRowMmx8888()(out.data(), a.data(), b.data(),
+                                                           blocks.data(), n);
                 ASSERT_EQ(out, scalar) << "level " << static_cast<int>(level);
             }
         }
