@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/blend_tables.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/saturating_add.h"
 #include "graphics/zero_bytes.h"
@@ -35,16 +36,17 @@ void WalkLine(int x1, int y1, int x2, int y2, Plot&& plot) {
     }
 }
 
-// Byte c moved toward white by level l is WeightT2(c, l) + l, which is c - c * l / 255 + l
-// (the two weights of a byte add up to it). Row l holds level l's 256 bytes together, so a
-// line's lookups stay within four cache lines, where the t2 column's lie 256 bytes apart.
+// Byte c moved toward white by level l is WeightT2(c, l) + l. Row l holds level l's 256 bytes
+// together, so a line's lookups stay within four cache lines, where the t2 column's lie 256
+// bytes apart.
 using LightenRow = std::array<uint8_t, 256>;
 const LightenRow* LightenRows() {
     static const std::array<LightenRow, 256> rows = [] {
         std::array<LightenRow, 256> made{};
         for (int l = 0; l < 256; ++l) {
             for (int c = 0; c < 256; ++c) {
-                made[l][c] = static_cast<uint8_t>(c - c * l / 255 + l);
+                made[l][c] = static_cast<uint8_t>(
+                    graphics::WeightT2(static_cast<uint8_t>(c), static_cast<uint8_t>(l)) + l);
             }
         }
         return made;
