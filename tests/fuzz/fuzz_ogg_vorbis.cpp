@@ -7,6 +7,13 @@
 #include "fuzz_check.h"
 #include "sound/ogg_vorbis.h"
 
+// The decoder library loses 8 bytes of its own when it refuses a stream that it cannot read to
+// the end (its open answers OV_EREAD; the library alone, opened on a plain file, does the same).
+// That allocation is not ours to free, so the leak check passes over what the library holds.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
