@@ -1,8 +1,10 @@
 // SSE2 and AVX2 forms of the block mask blend row (the 512-bit form, in its own file, hands
 // its last pixels to the AVX2 one). A vector step starts on a block (16, 8 or 4 pixels), so its
 // blocks are whole; the pixels after the last whole vector take the smaller form, which keeps
-// the MMX groups counted from the row's start. A step whose blocks are all 0 or all 255 gives
-// (255 * c) >> 8 of one side, c - 1 or 0: one saturating subtraction.
+// the MMX groups counted from the row's start. Blocks all 0 or all 255 give (255 * c) >> 8 of
+// one side, c - 1 or 0: one saturating subtraction, reading that side only.
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "graphics/block_mask_blend_rows.h"
@@ -35,17 +37,72 @@ __attribute__((target("sse2"))) void BlockMaskBlendRowMmx8888Sse2(uint8_t* out, 
     BlockMaskBlendRowMmxScalar(out + x * 4, a + x * 4, b + x * 4, blocks + x / 4, n - x);
 }
 
+constexpr int kGroupBlocks = 16;
+constexpr int kGroupPixels = kGroupBlocks * kMaskBlockWidth;
+constexpr int kStepPixels = 8;
+
+// c - 1 or 0 of every byte of `pixels` for `n` pixels, a whole number of steps: the mix of a
+// run of blocks all 0 (pixels of a) or all 255 (pixels of b).
+__attribute__((target("avx2"))) void DimByOne(uint8_t* out, const uint8_t* pixels, int n) {
+    const __m256i one = _mm256_set1_epi8(1);
+    for (int x = 0; x < n; x += kStepPixels) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_subs_epu8(p, one));
+    }
+}
+
+// The byte shuffles that pick, in step j of a group, block 2j for the low 128-bit half and
+// block 2j + 1 for the high one out of the group's sixteen values repeated in both halves.
+constexpr std::array<uint8_t, 32 * kGroupBlocks / 2> MakeGroupSpreads() {
+    std::array<uint8_t, 32 * kGroupBlocks / 2> index{};
+    for (size_t t = 0; t < index.size(); ++t) {
+        index[t] = static_cast<uint8_t>(t / 32 * 2 + t % 32 / 16);
+    }
+    return index;
+}
+
+alignas(32) constexpr std::array<uint8_t, 32 * kGroupBlocks / 2> kGroupSpreads = MakeGroupSpreads();
+
+// A group of blocks mixed step by step with no test: the mix of a block at 0 or 255 gives the
+// same bytes as the shorter way.
+__attribute__((target("avx2"))) void MixGroup(uint8_t* out, const uint8_t* a, const uint8_t* b,
+                                              __m128i values) {
+    const __m256i both = _mm256_broadcastsi128_si256(values);
+    for (int j = 0; j < kGroupBlocks / 2; ++j) {
+        const __m256i spread =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kGroupSpreads.data() + j * 32));
+        const __m256i w = SpreadPairWeights(both, spread);
+        const int at = j * kStepPixels * 4;
+        const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + at));
+        const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + at));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at), MixPairs(pa, pb, w, w));
+    }
+}
+
 }  // namespace
 
-// The two blocks' values picked for the low and the high 128-bit half.
+// Sixteen blocks, 64 pixels, are tested at a time: the wipes' masks hold wide runs of 0 and
+// 255, whose edges a branch at every step would often guess wrong. The pixels after the last
+// whole group take the step form, two blocks at a time.
 __attribute__((target("avx2"))) void BlockMaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
                                                                   const uint8_t* b,
                                                                   const uint8_t* blocks, int n) {
+    const __m128i full = _mm_set1_epi8(-1);
+    int x = 0;
+    for (; x + kGroupPixels <= n; x += kGroupPixels) {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + x / 4));
+        if (_mm_testz_si128(values, values)) {
+            DimByOne(out + x * 4, a + x * 4, kGroupPixels);
+        } else if (_mm_testc_si128(values, full)) {
+            DimByOne(out + x * 4, b + x * 4, kGroupPixels);
+        } else {
+            MixGroup(out + x * 4, a + x * 4, b + x * 4, values);
+        }
+    }
     const __m256i one = _mm256_set1_epi8(1);
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
                                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
+    for (; x + kStepPixels <= n; x += kStepPixels) {
         uint16_t two;
         std::memcpy(&two, blocks + x / 4, 2);
         const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x * 4));

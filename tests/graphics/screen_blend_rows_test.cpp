@@ -28,15 +28,18 @@ struct MapKind {
 uint8_t Random(int, std::mt19937& random) {
     return static_cast<uint8_t>(random());
 }
+// Runs of `length` bytes of `first`, then of `second`, then random ones, over and over.
+uint8_t Runs(int x, int length, uint8_t first, uint8_t second, std::mt19937& random) {
+    const int run = (x / length) % 3;
+    return run == 0 ? first : run == 1 ? second : Random(x, random);
+}
 // Runs of 0, 255 and mixed bytes, 16 pixels each and then 8 each: the vector forms skip the
 // mix for a step (or half step) that is all 0 or all 255.
 uint8_t RunsOf16(int x, std::mt19937& random) {
-    const int run = (x / 16) % 3;
-    return run == 0 ? 0 : run == 1 ? 255 : Random(x, random);
+    return Runs(x, 16, 0, 255, random);
 }
 uint8_t RunsOf8(int x, std::mt19937& random) {
-    const int run = (x / 8) % 3;
-    return run == 0 ? 255 : run == 1 ? 0 : Random(x, random);
+    return Runs(x, 8, 255, 0, random);
 }
 // A step all 0 or 255 but one pixel, which must not take the shorter way.
 uint8_t OneOffFromZero(int x, std::mt19937&) {
@@ -95,17 +98,32 @@ TEST(ScreenBlendRows, TheMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
 
 // Block values for the block row, by block: runs of four blocks (one 512-bit step) and of
 // two (one 256-bit step) of 0, 255 and mixed values; steps all 0 or all 255 but one block.
+// The AVX2 form tests sixteen blocks at a time: runs of sixteen fill its groups, runs of
+// twenty-four leave groups half 0 and half 255, and groups all 0 or all 255 but one block
+// must be mixed.
 uint8_t BlockRunsOf4(int k, std::mt19937& random) {
     return RunsOf16(k * 4, random);
 }
 uint8_t BlockRunsOf2(int k, std::mt19937& random) {
     return RunsOf8(k * 4, random);
 }
+uint8_t BlockRunsOf16(int k, std::mt19937& random) {
+    return Runs(k, 16, 255, 0, random);
+}
+uint8_t BlockRunsOf24(int k, std::mt19937& random) {
+    return Runs(k, 24, 0, 255, random);
+}
 uint8_t OneBlockOffFromZero(int k, std::mt19937&) {
     return k % 4 == 1 ? 1 : 0;
 }
 uint8_t OneBlockOffFromFull(int k, std::mt19937&) {
     return k % 4 == 3 ? 254 : 255;
+}
+uint8_t OneBlockAGroupOffFromZero(int k, std::mt19937&) {
+    return k % 16 == 13 ? 1 : 0;
+}
+uint8_t OneBlockAGroupOffFromFull(int k, std::mt19937&) {
+    return k % 16 == 6 ? 254 : 255;
 }
 
 TEST(ScreenBlendRows, TheBlockMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
@@ -115,14 +133,19 @@ TEST(ScreenBlendRows, TheBlockMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
         {"runs of 2 blocks", BlockRunsOf2},
         {"0 but one block a step", OneBlockOffFromZero},
         {"255 but one block a step", OneBlockOffFromFull},
+        {"runs of 16 blocks", BlockRunsOf16},
+        {"runs of 24 blocks", BlockRunsOf24},
+        {"0 but one block a group", OneBlockAGroupOffFromZero},
+        {"255 but one block a group", OneBlockAGroupOffFromFull},
         {"0, 1, 127, 128, 254 and 255", Extremes},
     };
     constexpr size_t kGuard = 64;
     constexpr uint8_t kGuardByte = 0xA5;
     std::mt19937 random(23);
     for (const MapKind& kind : kinds) {
-        // Whole 16-pixel steps, steps cut short, one pixel short of a step, cut last blocks.
-        for (int n = 0; n <= 70; ++n) {
+        // Whole 16-pixel steps, steps cut short, one pixel short of a step, cut last blocks,
+        // and the same around three groups of 64 pixels.
+        for (int n = 0; n <= 200; ++n) {
             SCOPED_TRACE(testing::Message() << kind.what << ", width " << n);
             const size_t bytes = static_cast<size_t>(n) * 4;
             std::vector<uint8_t> a(bytes), b(bytes);
