@@ -28,3 +28,4 @@ CLockedScreens<N>::~CLockedScreens() {
 
 template class CLockedScreens<2>;
 template class CLockedScreens<3>;
+template class CLockedScreens<4>;

@@ -6,6 +6,7 @@
 
 #include "effects/locked_screens.h"
 #include "effects/screen_blends.h"
+#include "graphics/blend_tables.h"
 #include "graphics/direct_draw_surface.h"
 #include "graphics/pixel_pair_rows.h"
 
@@ -122,6 +123,15 @@ int CUpdateWater::OnDraw() {
 }
 
 void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
+    // This frame's shift at each point of the wave a block can sit at, so that a block takes
+    // one look-up; every shift lies within -128..127.
+    int8_t shift_of_key[graphics::kWaveKeys];
+    for (int key = 0; key < graphics::kWaveKeys; ++key) {
+        shift_of_key[key] = static_cast<int8_t>(ShiftAtKey(key, phase, strength));
+    }
+    if (RippleMixedPairs(level, shift_of_key)) {
+        return;
+    }
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
     // The whole mix first, then the whole ripple: mixing and rippling in bands of rows gave the
@@ -132,21 +142,39 @@ void CUpdateWater::MixAndRipple(uint32_t level, int phase, int strength) {
         return;
     }
     ++ripple_frames_;
-    // This frame's shift at each point of the wave a block can sit at, so that a block takes
-    // one look-up; every shift lies within -128..127.
-    int8_t shift_of_key[graphics::kWaveKeys];
-    for (int key = 0; key < graphics::kWaveKeys; ++key) {
-        shift_of_key[key] = static_cast<int8_t>(ShiftAtKey(key, phase, strength));
-    }
-    graphics::WithSurfaceFormat(
-        screens.GetFormat(), [&](auto format) { Ripple<decltype(format)>(screens, shift_of_key); });
+    graphics::WithSurfaceFormat(screens.GetFormat(), [&](auto format) {
+        const graphics::CopyPixelPairsRowFn pair_row = PairRowFor<decltype(format)>();
+        RippleRows(shift_of_key, [&](int y, const int32_t* columns, int pairs) {
+            pair_row(screens.Row(0, y), screens.Row(1, y), columns, pairs);
+        });
+    });
 }
 
-template <class F>
-void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int8_t* shift_of_key) {
+bool CUpdateWater::RippleMixedPairs(uint32_t level, const int8_t* shift_of_key) {
+    // Every byte of the mix takes the MMX blend at one level only on the MMX path, in 8888
+    // rows of even width (an odd row's last pixel takes the table blend) and below level 255
+    // (which copies the new picture instead).
+    if (level == 0 || level >= 255 || !IsMmxAvailable() || GetScreenWidth() % 2 != 0) {
+        return false;
+    }
+    // The work surface is locked as the mix would lock it, and must fit as the mix needs it.
+    CLockedScreens<4> screens({target_, work_, old_, new_}, GetScreenWidth(), GetScreenHeight());
+    if (!screens.IsReady() || screens.GetFormat() != kSurfaceFormat8888) {
+        return false;
+    }
+    ++ripple_frames_;
+    const graphics::MixPixelPairsRowFn mixed_pairs = graphics::SelectMixPixelPairsRow8888();
+    const int g = static_cast<int>(level);
+    RippleRows(shift_of_key, [&](int y, const int32_t* columns, int pairs) {
+        mixed_pairs(screens.Row(0, y), screens.Row(2, y), screens.Row(3, y), columns, pairs, g);
+    });
+    return true;
+}
+
+template <class PairRow>
+void CUpdateWater::RippleRows(const int8_t* shift_of_key, const PairRow& pair_row) {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
-    const graphics::CopyPixelPairsRowFn pair_row = PairRowFor<F>();
     const graphics::ShiftedColumnsFn shifted_columns = graphics::SelectShiftedColumns();
     // Whole 2 x 2 blocks only: an odd last row or column is left as it is.
     const int pairs = width / 2;
@@ -154,8 +182,8 @@ void CUpdateWater::Ripple(const CLockedScreens<2>& screens, const int8_t* shift_
         // The column each block of this row of blocks reads, then both of its rows.
         shifted_columns(columns_.get(), &wave_keys_[static_cast<size_t>(y / 2) * pairs], pairs,
                         shift_of_key, width - 2);
-        pair_row(screens.Row(0, y), screens.Row(1, y), columns_.get(), pairs);
-        pair_row(screens.Row(0, y + 1), screens.Row(1, y + 1), columns_.get(), pairs);
+        pair_row(y, columns_.get(), pairs);
+        pair_row(y + 1, columns_.get(), pairs);
     }
 }
 

@@ -1,6 +1,7 @@
 // The old picture cross-fades into the new one whilst a circular ripple centred on the
-// screen swells and dies away: the mix goes to the work surface, and 2 x 2 blocks of it are
-// copied to the target shifted sideways by a wave of the distance from the centre.
+// screen swells and dies away: 2 x 2 blocks of the mix are copied to the target shifted
+// sideways by a wave of the distance from the centre. The mix goes to the work surface first
+// unless each block can be mixed as it is copied.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +42,21 @@ class CUpdateWater : public CTransitionTask {
 
   private:
     void BuildTables();
-    // The work surface := old mixed toward new at `level`, then the ripple of it onto the
-    // target. When the two surfaces do not fit together, only the mix is made.
+    // The ripple of old mixed toward new at `level` onto the target: by RippleMixedPairs where
+    // it can, else the work surface := the mix, then the ripple of it. When the target and the
+    // work surface do not fit together, only the mix is made.
     void MixAndRipple(uint32_t level, int phase, int strength);
+    // The same ripple with each pair mixed straight from the two pictures, sparing the pass
+    // through the work surface, which keeps what it held (nothing reads it between frames:
+    // each frame mixes afresh). False, with nothing drawn, where that would not give the bytes
+    // of the mix.
+    bool RippleMixedPairs(uint32_t level, const int8_t* shift_of_key);
+    // pair_row(y, columns, pairs) fills row y of the target from the columns of its row of
+    // blocks, for both rows of every whole row of blocks.
+    template <class PairRow>
+    void RippleRows(const int8_t* shift_of_key, const PairRow& pair_row);
     // The shift of the blocks whose wave key is `key`.
     int ShiftAtKey(int key, int phase, int strength) const;
-    template <class F>
-    void Ripple(const CLockedScreens<2>& screens, const int8_t* shift_of_key);
 
     CLevelClock clock_;
     CDirectDrawSurface* target_ = nullptr;

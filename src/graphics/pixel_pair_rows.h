@@ -2,8 +2,11 @@
 // blocks, a row of them at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "graphics/blend_tables.h"
 
 namespace graphics {
 
@@ -44,5 +47,24 @@ using CopyPixelPairsRowFn = void (*)(uint8_t* out, const uint8_t* source, const 
                                      int pairs);
 // The 8888 form of the widest vector unit in force.
 CopyPixelPairsRowFn SelectCopyPixelPairsRow8888();
+
+// out's pixels 2k and 2k + 1 := a's pixels columns[k] and columns[k] + 1 mixed toward b's by
+// level g, every byte ((255 - g) * a + g * b) >> 8: the pairs of the MMX cross-fade of two
+// 8888 rows of even width, picked without making the whole mix first (the level is the same
+// for every byte, so mixing then picking and picking then mixing agree).
+inline void MixPixelPairsRow8888Scalar(uint8_t* out, const uint8_t* a, const uint8_t* b,
+                                       const int32_t* columns, int pairs, int g) {
+    for (int k = 0; k < pairs; ++k) {
+        const size_t from = static_cast<size_t>(columns[k]) * 4;
+        for (size_t i = 0; i < 8; ++i) {
+            out[static_cast<size_t>(k) * 8 + i] =
+                MmxBlend(a[from + i], b[from + i], static_cast<uint8_t>(g));
+        }
+    }
+}
+
+using MixPixelPairsRowFn = void (*)(uint8_t* out, const uint8_t* a, const uint8_t* b,
+                                    const int32_t* columns, int pairs, int g);
+MixPixelPairsRowFn SelectMixPixelPairsRow8888();
 
 }  // namespace graphics

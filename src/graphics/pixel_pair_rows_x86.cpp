@@ -1,6 +1,6 @@
 // The AVX2 forms of the ripple rows: the columns eight at a time, and four pairs of 8888
 // pixels read as four 8-byte words and stored as one 32-byte vector, a quarter as many stores
-// as pair by pair.
+// as pair by pair; the mixed pairs read four from each picture and mix them as one vector.
 #include "graphics/pixel_pair_rows.h"
 #include "graphics/simd_level.h"
 
@@ -19,16 +19,32 @@ __attribute__((target("avx2"))) __m128i TwoPairs(const uint8_t* source, const in
     return _mm_insert_epi64(first, second, 1);
 }
 
+__attribute__((target("avx2"))) __m256i FourPairs(const uint8_t* source, const int32_t* columns) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(source, columns)),
+                                   TwoPairs(source, columns + 2), 1);
+}
+
 __attribute__((target("avx2"))) void CopyPixelPairsRow8888Avx2(uint8_t* out, const uint8_t* source,
                                                                const int32_t* columns, int pairs) {
     int k = 0;
     for (; k + 4 <= pairs; k += 4) {
-        const __m256i four =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(source, columns + k)),
-                                    TwoPairs(source, columns + k + 2), 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<size_t>(k) * 8), four);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<size_t>(k) * 8),
+                            FourPairs(source, columns + k));
     }
     CopyPixelPairsRow<4>(out + static_cast<size_t>(k) * 8, source, columns + k, pairs - k);
+}
+
+__attribute__((target("avx2"))) void MixPixelPairsRow8888Avx2(uint8_t* out, const uint8_t* a,
+                                                              const uint8_t* b,
+                                                              const int32_t* columns, int pairs,
+                                                              int g) {
+    const __m256i w = PairWeights(g);
+    int k = 0;
+    for (; k + 4 <= pairs; k += 4) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<size_t>(k) * 8),
+                            MixPairs(FourPairs(a, columns + k), FourPairs(b, columns + k), w, w));
+    }
+    MixPixelPairsRow8888Scalar(out + static_cast<size_t>(k) * 8, a, b, columns + k, pairs - k, g);
 }
 
 // Eight columns from the pairs at x and their eight shifts (the low bytes of `shift`).
@@ -75,12 +91,20 @@ CopyPixelPairsRowFn SelectCopyPixelPairsRow8888() {
                                                CopyPixelPairsRow8888Avx2);
 }
 
+MixPixelPairsRowFn SelectMixPixelPairsRow8888() {
+    return SelectForLevel<MixPixelPairsRowFn>(MixPixelPairsRow8888Scalar,
+                                              MixPixelPairsRow8888Scalar, MixPixelPairsRow8888Avx2);
+}
+
 #else
 ShiftedColumnsFn SelectShiftedColumns() {
     return ShiftedColumnsScalar;
 }
 CopyPixelPairsRowFn SelectCopyPixelPairsRow8888() {
     return CopyPixelPairsRow<4>;
+}
+MixPixelPairsRowFn SelectMixPixelPairsRow8888() {
+    return MixPixelPairsRow8888Scalar;
 }
 #endif
 

@@ -277,4 +277,85 @@ TEST_F(WaterTest, EachFrameRipplesTheMixOfThatFrame) {
     water.Finish();
 }
 
+// Every 2 x 2 block of the target is the mix of the pictures at the frame's level where its
+// shift points, whether the frame mixes each block from the pictures or goes through the work
+// surface (odd width, the plain path): from the first level to the last below 255, with an
+// odd last row left alone and a work surface of stale bytes that must never show.
+TEST_F(WaterTest, EachBlockIsTheMixOfThePicturesWhereItsShiftPoints) {
+    struct Case {
+        int width, height;
+        bool mmx;
+    };
+    const Case cases[] = {{70, 21, true}, {70, 20, false}, {69, 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " mmx " << c.mmx);
+        graphics::ScopedMmxFlag mmx(c.mmx);
+        MakeSurfaces(kSurfaceFormat8888, c.width, c.height);
+        std::mt19937 random(static_cast<uint32_t>(c.width + c.height));
+        RandomPictures(random);
+        uint8_t* stale = work_.Lock();
+        for (size_t i = 0; i < static_cast<size_t>(work_.GetPitch()) * c.height; ++i) {
+            stale[i] = static_cast<uint8_t>(random());
+        }
+        clock_.Set(kStart);
+        CUpdateWater water(c.width, c.height);
+        // Over 256 ms the level is the elapsed time in ms.
+        ASSERT_TRUE(water.Start(256, &target_, &old_, &new_, &work_, &owner_, Done()));
+        for (const uint32_t ms : {1u, 100u, 140u, 254u}) {
+            FrameAt(ms);
+            CDirectDrawSurface mix;
+            ASSERT_EQ(mix.Create(c.width, c.height, kSurfaceSystemMemory, kSurfaceFormat8888), 0);
+            SurfaceRect drawn;
+            mix.CrossFade(&drawn, &old_, 0, 0, c.width, c.height, &new_, 0, 0,
+                          static_cast<int>(ms));
+            const int strength = CUpdateWater::Strength(ms);
+            for (int y = 0; y + 1 < c.height; y += 2) {
+                for (int x = 0; x + 1 < c.width; x += 2) {
+                    const int sx = std::clamp(
+                        x + water.Shift(x, y, CUpdateWater::Phase(ms), strength), 0, c.width - 2);
+                    for (int dy = 0; dy < 2; ++dy) {
+                        for (int dx = 0; dx < 2; ++dx) {
+                            ASSERT_EQ(Pixel(target_, x + dx, y + dy), Pixel(mix, sx + dx, y + dy))
+                                << ms << " ms, block " << x << ", " << y;
+                        }
+                    }
+                }
+            }
+            if (c.height % 2 != 0) {
+                EXPECT_EQ(Pixel(target_, 5, c.height - 1), 0u);
+            }
+            if (c.width % 2 != 0) {
+                EXPECT_EQ(Pixel(target_, c.width - 1, 4), 0u);
+            }
+        }
+        water.Finish();
+    }
+}
+
+// A work surface that cannot take the mix, of another format or smaller than the screen,
+// leaves the target alone even though the pictures and the target would fit together.
+TEST_F(WaterTest, AWorkSurfaceThatCannotTakeTheMixLeavesTheTargetAlone) {
+    struct Case {
+        SurfaceFormat format;
+        int width;
+    };
+    for (const Case& c : {Case{kSurfaceFormat565, kWidth}, Case{kSurfaceFormat8888, kWidth - 2}}) {
+        SCOPED_TRACE(c.width);
+        MakeSurfaces(kSurfaceFormat8888);
+        work_.Release();
+        ASSERT_EQ(work_.Create(c.width, kHeight, kSurfaceSystemMemory, c.format), 0);
+        clock_.Set(kStart);
+        CUpdateWater water(kWidth, kHeight);
+        ASSERT_TRUE(water.Start(256, &target_, &old_, &new_, &work_, &owner_, Done()));
+        FrameAt(100);
+        EXPECT_EQ(water.GetRippleFrames(), 0);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                ASSERT_EQ(Pixel(target_, x, y), 0u) << x << ", " << y;
+            }
+        }
+        water.Finish();
+    }
+}
+
 }  // namespace
