@@ -174,23 +174,33 @@ __attribute__((target("avx2"))) void FadeRow8888Avx2(uint8_t* row, int n, int f,
 
 }  // namespace
 
+// The map bytes are tested a vector at a time: a step of 32 pixels all 0 or all 255 reads
+// only the one picture it shows, and every other step mixes all its pixels without testing
+// them further, which costs less than a test and a branch for each eight.
 __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
                                                              const uint8_t* b, const uint8_t* map,
                                                              int n) {
     const __m256i one = _mm256_set1_epi8(1);
+    const __m256i full = _mm256_set1_epi8(-1);
     int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, map + x, 8);
-        __m256i r;
-        if (eight == 0) {
-            r = _mm256_subs_epu8(Load32(a + x * 4), one);
-        } else if (eight == ~uint64_t{0}) {
-            r = _mm256_subs_epu8(Load32(b + x * 4), one);
+    for (; x + 32 <= n; x += 32) {
+        const __m256i m = Load32(map + x);
+        const uint8_t* shown = _mm256_testz_si256(m, m)      ? a
+                               : _mm256_testc_si256(m, full) ? b
+                                                             : nullptr;
+        if (shown != nullptr) {
+            for (int i = x; i < x + 32; i += 8) {
+                Store32(out + i * 4, _mm256_subs_epu8(Load32(shown + i * 4), one));
+            }
         } else {
-            r = MixPixelsByBytes(Load32(a + x * 4), Load32(b + x * 4), eight);
+            for (int i = x; i < x + 32; i += 8) {
+                Store32(out + i * 4,
+                        MixPixelsByByteRow(Load32(a + i * 4), Load32(b + i * 4), map + i));
+            }
         }
-        Store32(out + x * 4, r);
+    }
+    for (; x + 8 <= n; x += 8) {
+        Store32(out + x * 4, MixPixelsByByteRow(Load32(a + x * 4), Load32(b + x * 4), map + x));
     }
     MaskBlendRowMmx8888Sse2(out + x * 4, a + x * 4, b + x * 4, map + x, n - x);
 }

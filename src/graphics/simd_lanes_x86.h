@@ -90,17 +90,30 @@ SORVELT_TARGET_AVX512 inline __m512i SpreadPairWeights(__m512i v, __m512i spread
     return _mm512_xor_si512(_mm512_shuffle_epi8(v, spread), _mm512_set1_epi16(0x00FF));
 }
 
-// Eight 8888 pixels of a and b mixed by eight weight bytes, one a pixel (`eight` holds them
-// in memory order). Each weight is spread over the four pairs of its pixel's bytes: the low
-// eight bytes of a 128-bit half hold pixels 0 and 1 of that half, the high eight 2 and 3.
-__attribute__((target("avx2"))) inline __m256i MixPixelsByBytes(__m256i a, __m256i b,
-                                                                uint64_t eight) {
+// Eight 8888 pixels of a and b mixed by eight weight bytes, one a pixel, which every 64-bit
+// lane of m holds in memory order. Each weight is spread over the four pairs of its pixel's
+// bytes: the low eight bytes of a 128-bit half hold pixels 0 and 1 of that half, the high
+// eight 2 and 3.
+__attribute__((target("avx2"))) inline __m256i MixPixelsByLaneBytes(__m256i a, __m256i b,
+                                                                    __m256i m) {
     const __m256i spread_lo = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4,
                                                4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5);
     const __m256i spread_hi = _mm256_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 6, 6,
                                                6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7);
-    const __m256i m = _mm256_set1_epi64x(static_cast<int64_t>(eight));
     return MixPairs(a, b, SpreadPairWeights(m, spread_lo), SpreadPairWeights(m, spread_hi));
+}
+
+// The same with the eight weights in `eight` (memory order).
+__attribute__((target("avx2"))) inline __m256i MixPixelsByBytes(__m256i a, __m256i b,
+                                                                uint64_t eight) {
+    return MixPixelsByLaneBytes(a, b, _mm256_set1_epi64x(static_cast<int64_t>(eight)));
+}
+
+// The same with the eight weights read from `weights`, straight into every 64-bit lane.
+__attribute__((target("avx2"))) inline __m256i MixPixelsByByteRow(__m256i a, __m256i b,
+                                                                  const uint8_t* weights) {
+    return MixPixelsByLaneBytes(
+        a, b, _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights))));
 }
 
 // The pair weights (255 - w, w) of one weight for every byte.

@@ -1,8 +1,8 @@
 // The MMX mask blend row of 8888 pixels must give the scalar bytes at every vector level, for
-// every width up to a few 512-bit steps (whole steps, steps cut short, one pixel short of a
-// step), through maps whose whole steps or half steps are 0 or 255, and must write nothing past
-// its last pixel. So must the block mask blend row, whose map holds one value for each block
-// of four pixels.
+// every width up to a few 32-pixel steps (whole steps, steps cut short, one pixel short of a
+// step), through maps whose whole steps or parts of steps are 0 or 255, and must write nothing
+// past its last pixel. So must the block mask blend row, whose map holds one value for each
+// block of four pixels.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -41,12 +41,28 @@ uint8_t RunsOf16(int x, std::mt19937& random) {
 uint8_t RunsOf8(int x, std::mt19937& random) {
     return Runs(x, 8, 255, 0, random);
 }
+uint8_t RunsOf32(int x, std::mt19937& random) {
+    const int run = (x / 32) % 3;
+    return run == 0 ? 255 : run == 1 ? 0 : Random(x, random);
+}
 // A step all 0 or 255 but one pixel, which must not take the shorter way.
 uint8_t OneOffFromZero(int x, std::mt19937&) {
     return x % 16 == 5 ? 1 : 0;
 }
 uint8_t OneOffFromFull(int x, std::mt19937&) {
     return x % 16 == 15 ? 254 : 255;
+}
+// One pixel off in each 32, at a place that moves from step to step: the last, the first and
+// one in each middle eight.
+bool OffIn32(int x) {
+    static constexpr int kOffAt[] = {31, 0, 13, 22};
+    return x % 32 == kOffAt[x / 32 % 4];
+}
+uint8_t OneOffIn32FromZero(int x, std::mt19937&) {
+    return OffIn32(x) ? 1 : 0;
+}
+uint8_t OneOffIn32FromFull(int x, std::mt19937&) {
+    return OffIn32(x) ? 254 : 255;
 }
 uint8_t Extremes(int, std::mt19937& random) {
     static constexpr uint8_t kBytes[] = {0, 1, 127, 128, 254, 255};
@@ -64,15 +80,18 @@ TEST(ScreenBlendRows, TheMaskBlendRowGivesTheScalarBytesAtEveryLevel) {
         {"random", Random},
         {"runs of 16", RunsOf16},
         {"runs of 8", RunsOf8},
+        {"runs of 32", RunsOf32},
         {"0 but one pixel a step", OneOffFromZero},
         {"255 but one pixel a step", OneOffFromFull},
+        {"0 but one pixel in 32", OneOffIn32FromZero},
+        {"255 but one pixel in 32", OneOffIn32FromFull},
         {"0, 1, 127, 128, 254 and 255", Extremes},
     };
     constexpr size_t kGuard = 64;  // bytes after the row that must stay as they were
     constexpr uint8_t kGuardByte = 0xA5;
     std::mt19937 random(17);
     for (const MapKind& kind : kinds) {
-        for (int n = 0; n <= 70; ++n) {
+        for (int n = 0; n <= 134; ++n) {
             SCOPED_TRACE(testing::Message() << kind.what << ", width " << n);
             const size_t bytes = static_cast<size_t>(n) * 4;
             std::vector<uint8_t> a(bytes), b(bytes), map(static_cast<size_t>(n));
