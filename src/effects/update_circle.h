@@ -44,7 +44,7 @@ class CUpdateCircle : public CMaskWipe {
     // The mask values at progress b of the blocks whose first row is y.
     void BuildBlockRow(int b, int y, uint8_t* values) const;
 
-    uint8_t clamp_values_[graphics::kClampedLookUpSize + graphics::kClampedLookUpPadding] = {};
+    uint8_t clamp_values_[graphics::kClampedLookUpSize] = {};
     graphics::ClampedLookUpRowFn look_up_ = nullptr;
     std::vector<int16_t> block_map_;
     int blocks_across_ = 0;

@@ -8,9 +8,6 @@
 namespace graphics {
 
 constexpr int kClampedLookUpSize = 1024;
-// Bytes a table holds past its last entry, so that the vector form may read four bytes at
-// any entry.
-constexpr int kClampedLookUpPadding = 3;
 
 enum class OutOfRange {
     kLast,       // a sum outside the table counts as its last entry
@@ -37,8 +34,7 @@ inline void ClampedLookUpRowScalar(uint8_t* out, const int16_t* map, int n, int 
 
 using ClampedLookUpRowFn = void (*)(uint8_t* out, const int16_t* map, int n, int b, OutOfRange rule,
                                     const uint8_t* table);
-// The form of the widest vector unit in force; its table holds kClampedLookUpSize +
-// kClampedLookUpPadding bytes.
+// The form of the widest vector unit in force; its table holds kClampedLookUpSize bytes.
 ClampedLookUpRowFn SelectClampedLookUpRow();
 
 }  // namespace graphics

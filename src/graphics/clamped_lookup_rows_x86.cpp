@@ -1,6 +1,7 @@
 // The AVX2 form of the clamped look-up row: sixteen sums at a time in 16-bit lanes, which
 // saturate where the true sum leaves them (it lies outside the table either way), and the
-// entries gathered eight at a time.
+// entries read one by one, four indices taken out of the vector at once: on this form's
+// machines that is faster than the vector gather.
 #include "graphics/clamped_lookup_rows.h"
 #include "graphics/simd_level.h"
 
@@ -11,11 +12,11 @@ namespace graphics {
 #ifdef SORVELT_X86_SIMD
 namespace {
 
-// Eight entries gathered as the low bytes of 32-bit lanes.
-__attribute__((target("avx2"))) __m256i GatherEntries(const uint8_t* table, __m128i indices) {
-    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table),
-                                                   _mm256_cvtepu16_epi32(indices), 1),
-                            _mm256_set1_epi32(0xFF));
+// The entries at the four indices held in the 16-bit parts of `indices`, lowest first.
+void LookUpFour(uint8_t* out, uint64_t indices, const uint8_t* table) {
+    for (int i = 0; i < 4; ++i, indices >>= 16) {
+        out[i] = table[indices & 0xFFFF];
+    }
 }
 
 __attribute__((target("avx2"))) void ClampedLookUpRowAvx2(uint8_t* out, const int16_t* map, int n,
@@ -34,13 +35,11 @@ __attribute__((target("avx2"))) void ClampedLookUpRowAvx2(uint8_t* out, const in
         } else {
             e = _mm256_min_epi16(_mm256_max_epi16(e, zero), last);
         }
-        const __m256i lo = GatherEntries(table, _mm256_castsi256_si128(e));
-        const __m256i hi = GatherEntries(table, _mm256_extracti128_si256(e, 1));
-        // 32-bit lanes to bytes: lanes 0-7 then 8-15 once the halves are put in order.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
-        const __m128i bytes =
-            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bytes);
+        const __m128i lo = _mm256_castsi256_si128(e), hi = _mm256_extracti128_si256(e, 1);
+        LookUpFour(out + k, _mm_cvtsi128_si64(lo), table);
+        LookUpFour(out + k + 4, _mm_extract_epi64(lo, 1), table);
+        LookUpFour(out + k + 8, _mm_cvtsi128_si64(hi), table);
+        LookUpFour(out + k + 12, _mm_extract_epi64(hi, 1), table);
     }
     ClampedLookUpRowScalar(out + k, map + k, n - k, b, rule, table);
 }

@@ -16,7 +16,7 @@ using graphics::SimdLevel;
 
 TEST(ClampedLookUpRows, EveryLevelGivesTheScalarBytes) {
     std::mt19937 random(3);
-    std::vector<uint8_t> table(graphics::kClampedLookUpSize + graphics::kClampedLookUpPadding);
+    std::vector<uint8_t> table(graphics::kClampedLookUpSize);
     for (uint8_t& entry : table) {
         entry = static_cast<uint8_t>(random());
     }
