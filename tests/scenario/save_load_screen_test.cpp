@@ -53,7 +53,7 @@ std::string SaveLoadLayout() {
 // The channels play into the capture output, so that the title's music really plays.
 class SaveLoadScreenTest : protected testing_support::SoundRig, public FullScreenScenario {
   protected:
-    static constexpr int kSaveButton = 1;
+    // The screen's buttons by row; the tests press no save button (row 1).
     static constexpr int kLoadButton = 2;
     static constexpr int kDeleteButton = 3;
     static constexpr int kQuitButton = 6;
