@@ -42,8 +42,7 @@ uint8_t RunsOf8(int x, std::mt19937& random) {
     return Runs(x, 8, 255, 0, random);
 }
 uint8_t RunsOf32(int x, std::mt19937& random) {
-    const int run = (x / 32) % 3;
-    return run == 0 ? 255 : run == 1 ? 0 : Random(x, random);
+    return Runs(x, 32, 255, 0, random);
 }
 // A step all 0 or 255 but one pixel, which must not take the shorter way.
 uint8_t OneOffFromZero(int x, std::mt19937&) {
