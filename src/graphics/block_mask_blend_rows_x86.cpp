@@ -41,16 +41,6 @@ constexpr int kGroupBlocks = 16;
 constexpr int kGroupPixels = kGroupBlocks * kMaskBlockWidth;
 constexpr int kStepPixels = 8;
 
-// c - 1 or 0 of every byte of `pixels` for `n` pixels, a whole number of steps: the mix of a
-// run of blocks all 0 (pixels of a) or all 255 (pixels of b).
-__attribute__((target("avx2"))) void DimByOne(uint8_t* out, const uint8_t* pixels, int n) {
-    const __m256i one = _mm256_set1_epi8(1);
-    for (int x = 0; x < n; x += kStepPixels) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x * 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_subs_epu8(p, one));
-    }
-}
-
 // The byte shuffles that pick, in step j of a group, block 2j for the low 128-bit half and
 // block 2j + 1 for the high one out of the group's sixteen values repeated in both halves.
 constexpr std::array<uint8_t, 32 * kGroupBlocks / 2> MakeGroupSpreads() {

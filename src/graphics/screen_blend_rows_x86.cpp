@@ -180,7 +180,6 @@ __attribute__((target("avx2"))) void FadeRow8888Avx2(uint8_t* row, int n, int f,
 __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const uint8_t* a,
                                                              const uint8_t* b, const uint8_t* map,
                                                              int n) {
-    const __m256i one = _mm256_set1_epi8(1);
     const __m256i full = _mm256_set1_epi8(-1);
     int x = 0;
     for (; x + 32 <= n; x += 32) {
@@ -189,9 +188,7 @@ __attribute__((target("avx2"))) void MaskBlendRowMmx8888Avx2(uint8_t* out, const
                                : _mm256_testc_si256(m, full) ? b
                                                              : nullptr;
         if (shown != nullptr) {
-            for (int i = x; i < x + 32; i += 8) {
-                Store32(out + i * 4, _mm256_subs_epu8(Load32(shown + i * 4), one));
-            }
+            DimByOne(out + x * 4, shown + x * 4, 32);
         } else {
             for (int i = x; i < x + 32; i += 8) {
                 Store32(out + i * 4,

@@ -116,6 +116,16 @@ __attribute__((target("avx2"))) inline __m256i MixPixelsByByteRow(__m256i a, __m
         a, b, _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights))));
 }
 
+// out := c - 1 (0 stays 0) of every byte of n 8888 pixels, n a multiple of eight: the MMX mix
+// (255 * c) >> 8 at weight 0 of a, or at 255 of b, which reads only the picture it shows.
+__attribute__((target("avx2"))) inline void DimByOne(uint8_t* out, const uint8_t* pixels, int n) {
+    const __m256i one = _mm256_set1_epi8(1);
+    for (int x = 0; x < n; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_subs_epu8(p, one));
+    }
+}
+
 // The pair weights (255 - w, w) of one weight for every byte.
 __attribute__((target("avx2"))) inline __m256i PairWeights(int w) {
     return _mm256_set1_epi16(static_cast<int16_t>(w << 8 | (255 - w)));
